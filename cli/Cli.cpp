@@ -1,0 +1,25 @@
+#include "Cli.h"
+
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+void Say(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+int Refuse(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  return kFailed;
+}
+
+int UsageError(std::string_view text) {
+  std::fprintf(stderr, "qinghe-cli: %.*s\n请用 qinghe-cli --help 查看用法。\n",
+               static_cast<int>(text.size()), text.data());
+  return kUsage;
+}
+
+}  // namespace cli

@@ -1,0 +1,57 @@
+// qinghe-cli: the engines of 青禾分割器 for scripts.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "Cli.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);
+  const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {"split", cli::RunSplit,
+     "split FILE OUTDIR [--size KB | --count N]   按大小或份数分割（默认 --size 500）"},
+    {"chapters", cli::RunChapters, "chapters FILE                             列出章节标题"},
+    {"chapter-split", cli::RunChapterSplit, "chapter-split FILE OUTDIR                 按章节分割"},
+    {"merge", cli::RunMerge, "merge OUTPUT FILE FILE...                 按顺序合并文件"},
+    {"convert", cli::RunConvert, "convert SOURCE TARGET                     UTF-8/UTF-16 转为 GBK"},
+    {"replace", cli::RunReplace,
+     "replace --find TEXT [--replace-with TEXT] FILE...   批量替换字符"},
+    {"add", cli::RunAdd, "add [--start TEXT] [--end TEXT] FILE...   在文件开头和结尾添加字符"},
+    {"batch", cli::RunBatch, "batch OUTDIR [--size KB | --count N] FILE...   批量分割"},
+};
+
+void PrintHelp() {
+  std::puts(
+      "用法：qinghe-cli 命令 参数...\n"
+      "青禾分割器的命令行版本：处理 GBK 编码的 txt 小说。\n\n命令：");
+  for (const Command& command : kCommands) std::printf("  %s\n", command.usage);
+  std::puts(
+      "\n  --help       显示本帮助\n  --version    显示版本\n\n"
+      "文字参数按 UTF-8 读入并转为 GBK。退出码：0 完成，1 拒绝或失败，2 用法错误。");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return cli::UsageError("缺少命令");
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") {
+    PrintHelp();
+    return cli::kDone;
+  }
+  if (first == "--version") {
+    std::puts("qinghe-cli " QINGHE_VERSION);
+    return cli::kDone;
+  }
+  for (const Command& command : kCommands) {
+    if (first == command.name) return command.run(argc - 1, argv + 1);
+  }
+  return cli::UsageError("未知命令：" + std::string(first));
+}

@@ -1,0 +1,176 @@
+#include "FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace qinghe {
+namespace {
+
+constexpr size_t kChunk = 8 << 20;  // bytes per read or write call
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now so that a failing close (a full disk on some file systems) is seen.
+  bool Close() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string FileFailure::Reason() const {
+  return std::strerror(error);
+}
+
+std::string FileFailure::Message() const {
+  const char* what = action == Action::Read ? "无法读取文件：" : "无法写入文件：";
+  return what + file.string() + "\n" + Reason();
+}
+
+std::int64_t FileSize(const std::filesystem::path& file) {
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return info.st_size;
+}
+
+FileOutcome ReadWholeFile(const std::filesystem::path& file, std::string& content) {
+  auto failure = [&] { return FileFailure{file, FileFailure::Action::Read, errno}; };
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return failure();
+  if (S_ISDIR(info.st_mode)) return FileFailure{file, FileFailure::Action::Read, EISDIR};
+  std::string data;
+  data.resize(static_cast<size_t>(info.st_size));
+  size_t filled = 0;
+  for (;;) {
+    if (filled == data.size()) data.resize(data.size() + kChunk);  // the file grew meanwhile
+    const ssize_t n =
+        ::read(fd.get(), data.data() + filled, std::min(kChunk, data.size() - filled));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failure();
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  data.resize(filled);
+  content = std::move(data);
+  return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), std::min(kChunk, data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+FileOutcome WriteWholeFile(const std::filesystem::path& file, std::string_view data) {
+  auto failure = [&] { return FileFailure{file, FileFailure::Action::Write, errno}; };
+  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.get() < 0 || !WriteAll(fd.get(), data) || !fd.Close()) return failure();
+  return std::nullopt;
+}
+
+FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::move(target)) {}
+
+FileReplacement::~FileReplacement() {
+  Discard();
+}
+
+FileFailure FileReplacement::Failure(int error) const {
+  return FileFailure{target_, FileFailure::Action::Write, error};
+}
+
+void FileReplacement::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+FileOutcome FileReplacement::Open() {
+  Discard();
+  std::filesystem::path pattern = target_;
+  pattern += ".qinghe-XXXXXX";
+  std::string name = pattern.string();
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) return Failure(errno);
+  temp_ = name;
+  // mkstemp makes 0600; give the new file the target's mode, or the usual one for a new file.
+  struct stat info {};
+  mode_t mode = 0;
+  if (::stat(target_.c_str(), &info) == 0) {
+    mode = info.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd_, mode) != 0) {
+    const int error = errno;
+    Discard();
+    return Failure(error);
+  }
+  return std::nullopt;
+}
+
+FileOutcome FileReplacement::Write(std::string_view data) {
+  if (fd_ < 0) return Failure(EBADF);
+  if (!WriteAll(fd_, data)) {
+    const int error = errno;
+    Discard();
+    return Failure(error);
+  }
+  return std::nullopt;
+}
+
+FileOutcome FileReplacement::Commit() {
+  if (fd_ < 0) return Failure(EBADF);
+  // The data must be on disk before the name points at it, or a crash could leave an
+  // empty file where the user's text was.
+  const int fd = std::exchange(fd_, -1);
+  const bool synced = ::fsync(fd) == 0;
+  const int syncError = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    const int error = synced ? errno : syncError;
+    Discard();
+    return Failure(error);
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    Discard();
+    return Failure(error);
+  }
+  temp_.clear();
+  return std::nullopt;
+}
+
+FileOutcome ReplaceFileContent(const std::filesystem::path& target, std::string_view data) {
+  FileReplacement replacement(target);
+  if (auto failure = replacement.Open()) return failure;
+  if (auto failure = replacement.Write(data)) return failure;
+  return replacement.Commit();
+}
+
+}  // namespace qinghe

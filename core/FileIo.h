@@ -1,0 +1,66 @@
+// Whole-file reads and writes with big system calls, and the safe rewrite of a file:
+// new content goes to a temporary file in the same folder and is renamed over the target,
+// so a failure or a full disk never leaves the target half written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qinghe {
+
+// A failed file operation: which file, what was being done, and the system's errno.
+struct FileFailure {
+  enum class Action { Read, Write };
+  std::filesystem::path file;
+  Action action = Action::Read;
+  int error = 0;
+
+  std::string Reason() const;   // the system's text for error
+  std::string Message() const;  // Chinese, naming the file and the reason
+};
+
+// Empty when the operation succeeded.
+using FileOutcome = std::optional<FileFailure>;
+
+// Size of the file in bytes, or -1 when it cannot be opened for reading.
+std::int64_t FileSize(const std::filesystem::path& file);
+
+// Reads the whole file into content (replacing it).
+FileOutcome ReadWholeFile(const std::filesystem::path& file, std::string& content);
+
+// Creates file anew (replacing any file of that name) and writes data into it.
+FileOutcome WriteWholeFile(const std::filesystem::path& file, std::string_view data);
+
+// Writes every byte of data to the open descriptor fd; false with errno set on failure.
+bool WriteAll(int fd, std::string_view data);
+
+// A new version of target, built in a temporary file beside it and renamed over it by
+// Commit. The target keeps its permissions when it exists. Dropping an uncommitted
+// replacement removes the temporary file and leaves the target untouched.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::filesystem::path target);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  FileOutcome Open();
+  FileOutcome Write(std::string_view data);
+  FileOutcome Commit();
+
+ private:
+  FileFailure Failure(int error) const;
+  void Discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  int fd_ = -1;
+};
+
+// Replaces the whole content of target with data through a FileReplacement.
+FileOutcome ReplaceFileContent(const std::filesystem::path& target, std::string_view data);
+
+}  // namespace qinghe

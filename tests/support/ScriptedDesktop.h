@@ -1,0 +1,59 @@
+// A desktop for dialog tests: pickers answer from queues the test fills, message boxes and
+// questions are recorded instead of shown, and opened addresses are recorded instead of opened.
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+#include "Desktop.h"
+
+class ScriptedDesktop : public TDesktop {
+ public:
+  struct Shown {
+    QString text;
+    Icon icon = Icon::None;
+    bool question = false;
+    QWidget* parent = nullptr;
+  };
+
+  // Installs itself for the lifetime of the object.
+  ScriptedDesktop();
+  ~ScriptedDesktop() override;
+
+  // Answers, taken in order; an empty queue answers "cancelled" (or No).
+  QQueue<QString> openFiles;       // OpenFile
+  QQueue<QStringList> openManies;  // OpenFiles
+  QQueue<QString> saveFiles;       // SaveFile
+  QQueue<QString> folders;         // PickFolder
+  QQueue<bool> answers;            // Ask
+
+  // What was shown and asked, in order.
+  QList<Shown> shown;
+  QStringList pickerTitles;  // the title of every picker that was asked
+  QList<QUrl> opened;
+
+  // Runs on every message or question, after it was recorded (to act while it is "open").
+  std::function<void(const Shown&)> onShown;
+
+  // The last message or question, or an empty one.
+  Shown last() const { return shown.isEmpty() ? Shown{} : shown.last(); }
+
+  void Message(QWidget* parent, const QString& text, Icon icon) override;
+  bool Ask(QWidget* parent, const QString& text) override;
+  QString OpenFile(QWidget* parent, const QString& title) override;
+  QStringList OpenFiles(QWidget* parent, const QString& title) override;
+  QString SaveFile(QWidget* parent, const QString& title) override;
+  QString PickFolder(QWidget* parent, const QString& title) override;
+  void Open(const QUrl& url) override;
+
+ private:
+  TDesktop* previous_;
+};
+
+// Runs action on the next modal dialog once it is shown (polls the event loop), so that a
+// test can drive a dialog that another dialog opens with exec().
+void WhenModalShown(std::function<void(QWidget* modal)> action);
