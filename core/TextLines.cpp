@@ -1,0 +1,60 @@
+#include "TextLines.h"
+
+#include <cstring>
+
+namespace qinghe {
+namespace {
+
+std::string_view UpToNul(std::string_view text) {
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
+}
+
+// Calls sink(line) for every line of text.
+template <typename Sink>
+void ForEachLine(std::string_view text, Sink&& sink) {
+  text = UpToNul(text);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* lineEnd = p;
+    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+    sink(std::string_view(p, static_cast<size_t>(lineEnd - p)));
+    if (lineEnd == end) break;
+    p = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+  return lines;
+}
+
+void AppendLinesCrLf(const std::vector<std::string_view>& lines, std::string& out) {
+  size_t size = out.size();
+  for (const auto& line : lines) size += line.size() + 2;
+  out.reserve(size);
+  for (const auto& line : lines) {
+    out.append(line);
+    out.append("\r\n");
+  }
+}
+
+void AppendNormalizedLines(std::string_view text, std::string& out) {
+  out.reserve(out.size() + text.size() + text.size() / 32 + 2);
+  ForEachLine(text, [&](std::string_view line) {
+    out.append(line);
+    out.append("\r\n");
+  });
+}
+
+std::string NormalizeLines(std::string_view text) {
+  std::string out;
+  AppendNormalizedLines(text, out);
+  return out;
+}
+
+}  // namespace qinghe

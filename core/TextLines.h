@@ -1,0 +1,22 @@
+// The line rules every text edit shares: a text ends at its first NUL byte; CR LF, a lone
+// CR and a lone LF each end a line (LF CR is two line ends); a line end at the very end adds
+// no empty line. Written out, every line is followed by CR LF, the last one too.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qinghe {
+
+// The lines of text, viewing into it (no copies).
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Appends every line followed by CR LF to out.
+void AppendLinesCrLf(const std::vector<std::string_view>& lines, std::string& out);
+
+// The same as writing SplitLines(text) with CR LF after every line, in one pass.
+std::string NormalizeLines(std::string_view text);
+void AppendNormalizedLines(std::string_view text, std::string& out);
+
+}  // namespace qinghe
