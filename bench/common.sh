@@ -1,0 +1,46 @@
+# Shared by the bench/ scripts: a Release build of what they run, the generated novels,
+# and timing with peak memory. Source it; it sets ROOT, BIN and OUT.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BIN=$ROOT/build/bin
+OUT=$ROOT/bench/out
+mkdir -p "$OUT"
+
+# build_targets TARGET...: configures build/ (Release) when needed and builds the targets.
+build_targets() {
+  [ -f "$ROOT/build/build.ninja" ] ||
+    cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$ROOT/build" --target "$@" >/dev/null
+}
+
+# novel SIZE_MB: prints the path of the generated novel of that size, made once.
+novel() {
+  local file=$OUT/novel-$1mb.txt
+  if [ ! -s "$file" ]; then
+    build_targets qinghe-gen-novel
+    "$BIN/qinghe-gen-novel" "$1" "$file.tmp" && mv "$file.tmp" "$file"
+  fi
+  echo "$file"
+}
+
+# measure COMMAND...: runs it once and prints "WALL_SECONDS PEAK_KB"; fails when it fails.
+measure() {
+  local report=$OUT/.measure
+  /usr/bin/time -f "%e %M" -o "$report" "$@" >/dev/null
+  cat "$report"
+}
+
+# median NUMBER...: the median of the numbers.
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# drop_caches_if_root: start each timing from the same cache state when we may.
+drop_caches_if_root() {
+  sync
+  if [ "$(id -u)" -eq 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
+    echo 1 >/proc/sys/vm/drop_caches 2>/dev/null || true
+  fi
+}
