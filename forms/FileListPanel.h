@@ -1,0 +1,56 @@
+// The list of files that the multi-file dialogs collect before they work: two columns, the
+// file name and the folder that holds it (ending in "/"), with the buttons to add files,
+// delete the selected rows and clear the list.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <filesystem>
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The direction of the next column sort, shared by every sortable list during the run:
+// false at start, inverted after each sort.
+extern bool SortAscending;
+
+// Compares two rows by column 0 (file name) or 1 (folder): byte by byte, only the ASCII
+// letters a-z folded to A-Z, a text that begins the other first; negated when
+// SortAscending is false.
+int CompareFileItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2, int column);
+
+// The list with its buttons stacked beside it. A dialog places the panel in its layout and
+// puts BtnAddFiles, BtnDelete, BtnClear and LvFiles into its own tab order.
+class TFileListPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFileListPanel(QWidget* parent = nullptr);
+
+  // Lets a click on a column heading sort the list with CompareFileItems.
+  void EnableColumnSort();
+
+  // The full path of every row, top to bottom.
+  QStringList Paths() const;
+  std::vector<std::filesystem::path> FilePaths() const;
+  bool IsEmpty() const;
+
+  // Appends one row per path, in the given order, without looking at the rows present.
+  void AddFiles(const QStringList& paths);
+
+  QTreeWidget* const LvFiles;
+  QPushButton* const BtnAddFiles;
+  QPushButton* const BtnDelete;
+  QPushButton* const BtnClear;
+
+ private:
+  void BtnAddFilesClick();
+  void BtnDeleteClick();
+  void BtnClearClick();
+  void LvFilesColumnClick(int column);
+};
+
+// The native path of a path shown in a dialog.
+std::filesystem::path ToNativePath(const QString& path);
