@@ -1,0 +1,99 @@
+#include "ChapterSlice.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "CodePage.h"
+#include "UUtils.h"
+
+namespace qinghe {
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::string_view kPreface = "\xC7\xB0\xD1\xD4";  // 前言
+constexpr std::string_view kExtension = ".txt";
+
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// Creates or replaces file with data, unless file is the novel: opening without truncating
+// first lets the check see the very file that would be written.
+class ChapterWriter {
+ public:
+  explicit ChapterWriter(const std::filesystem::path& novel) {
+    struct stat info {};
+    if (!novel.empty() && ::stat(novel.c_str(), &info) == 0) novel_ = {info.st_dev, info.st_ino};
+  }
+
+  // False when the cut must stop; cut says why.
+  bool Write(const std::filesystem::path& file, std::string_view data, ChapterCut& cut) const {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(file, errno, cut);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Fail(file, errno, cut, fd);
+    if (novel_ && *novel_ == FileId{info.st_dev, info.st_ino}) {
+      ::close(fd);
+      cut.novelInTheWay = file;
+      return false;
+    }
+    if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, data)) return Fail(file, errno, cut, fd);
+    if (::close(fd) != 0) return Fail(file, errno, cut);
+    ++cut.filesWritten;
+    return true;
+  }
+
+ private:
+  static bool Fail(const std::filesystem::path& file, int error, ChapterCut& cut, int fd = -1) {
+    if (fd >= 0) ::close(fd);
+    cut.failure = FileFailure{file, FileFailure::Action::Write, error};
+    return false;
+  }
+
+  std::optional<FileId> novel_;
+};
+
+}  // namespace
+
+std::string ChapterFileName(std::size_t number, std::string_view title) {
+  std::string cleaned = TUtils::CleanFileName(title);
+  std::erase(cleaned, '\0');  // the one byte besides "/" that a Linux name cannot hold
+  std::string name = cp936::ToUtf8(cleaned);
+  const std::string prefix = std::to_string(number);
+  const std::size_t room = kMaxNameBytes - prefix.size() - kExtension.size();
+  if (name.size() > room) {
+    std::size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    name.resize(end);
+  }
+  return prefix + name + std::string(kExtension);
+}
+
+ChapterCut SliceChapters(std::string_view content, std::span<const ChapterHeading> headings,
+                         const std::filesystem::path& folder, const std::filesystem::path& novel) {
+  const ChapterWriter writer(novel);
+  ChapterCut cut;
+  std::size_t from = 0;
+  std::size_t number = 0;
+  std::string_view title = kPreface;
+  for (const ChapterHeading& heading : headings) {
+    // Only a heading at offset 0 starts where the previous file would: it has no preface.
+    if (heading.offset != from) {
+      const std::string_view chapter = content.substr(from, heading.offset - from);
+      if (!writer.Write(folder / ChapterFileName(number, title), chapter, cut)) return cut;
+      from = heading.offset;
+      ++number;
+    }
+    title = heading.text;
+  }
+  writer.Write(folder / ChapterFileName(number, title), content.substr(from), cut);
+  return cut;
+}
+
+}  // namespace qinghe
