@@ -1,13 +1,61 @@
+#include <getopt.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "ChapterScan.h"
+#include "ChapterSlice.h"
 #include "Cli.h"
+#include "CodePage.h"
+#include "FileIo.h"
 
 namespace cli {
+namespace {
 
-int RunChapters(int, char**) {
-  return Refuse("尚未提供此命令。");
+constexpr std::string_view kNoChapters = "此小说文件不能按章节分割!";
+
+// True when, after GNU-style parsing ("--" ends the options; there are none), exactly count
+// arguments remain from argv[optind].
+bool Positionals(int argc, char** argv, int count) {
+  static const option kNone[] = {{nullptr, 0, nullptr, 0}};
+  if (getopt_long(argc, argv, "", kNone, nullptr) != -1) return false;
+  return argc - optind == count;
 }
 
-int RunChapterSplit(int, char**) {
-  return Refuse("尚未提供此命令。");
+}  // namespace
+
+int RunChapters(int argc, char** argv) {
+  if (!Positionals(argc, argv, 1)) return UsageError("用法：qinghe-cli chapters FILE");
+  std::string content;
+  if (const auto failure = qinghe::ReadWholeFile(argv[optind], content)) {
+    return Refuse(failure->Message());
+  }
+  const auto headings = qinghe::ScanChapterHeadings(content);
+  if (headings.empty()) return Refuse(kNoChapters);
+  std::string line;
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    line = std::to_string(i + 1) + '\t' + qinghe::cp936::ToUtf8(headings[i].text);
+    Say(line);
+  }
+  return kDone;
+}
+
+int RunChapterSplit(int argc, char** argv) {
+  if (!Positionals(argc, argv, 2)) return UsageError("用法：qinghe-cli chapter-split FILE OUTDIR");
+  const std::filesystem::path novel = argv[optind];
+  const std::filesystem::path folder = argv[optind + 1];
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return Refuse("输出的文件夹不存在!");
+  std::string content;
+  if (const auto failure = qinghe::ReadWholeFile(novel, content)) return Refuse(failure->Message());
+  const auto headings = qinghe::ScanChapterHeadings(content);
+  if (headings.empty()) return Refuse(kNoChapters);
+  const qinghe::ChapterCut cut = qinghe::SliceChapters(content, headings, folder, novel);
+  if (!cut.Done()) return Refuse(cut.Problem());
+  Say("恭喜，小说文件分割完成！");
+  Say("共写出 " + std::to_string(cut.filesWritten) + " 个文件。");
+  return kDone;
 }
 
 }  // namespace cli

@@ -75,6 +75,13 @@ std::string ChapterFileName(std::size_t number, std::string_view title) {
   return prefix + name + std::string(kExtension);
 }
 
+std::string ChapterCut::Problem() const {
+  if (failure) return failure->Message();
+  if (!novelInTheWay.empty())
+    return "不能覆盖小说文件本身，分割已停止：\n" + novelInTheWay.string();
+  return {};
+}
+
 ChapterCut SliceChapters(std::string_view content, std::span<const ChapterHeading> headings,
                          const std::filesystem::path& folder, const std::filesystem::path& novel) {
   const ChapterWriter writer(novel);

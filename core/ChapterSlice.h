@@ -25,6 +25,8 @@ struct ChapterCut {
   FileOutcome failure;                  // the write that failed and stopped the cut
   std::filesystem::path novelInTheWay;  // the chapter file that would have replaced the novel
   bool Done() const { return !failure && novelInTheWay.empty(); }
+  // What stopped the cut, in Chinese, naming the file; empty when it is done.
+  std::string Problem() const;
 };
 
 // Writes content, cut at the headings found in it, into folder; existing files are replaced.
