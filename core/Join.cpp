@@ -1,0 +1,55 @@
+#include "Join.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace qinghe {
+namespace {
+
+// Big enough that system calls cost nothing next to the copying, small enough to stay
+// far below any input.
+constexpr size_t kBufferSize = 1 << 20;
+
+struct InputFile {
+  int fd;
+  ~InputFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Appends the whole of input to output through buffer (a folder fails to read: EISDIR).
+FileOutcome AppendFile(const std::filesystem::path& input, FileReplacement& output,
+                       std::vector<char>& buffer) {
+  auto failure = [&](int error) { return FileFailure{input, FileFailure::Action::Read, error}; };
+  const InputFile file{::open(input.c_str(), O_RDONLY | O_CLOEXEC)};
+  const int fd = file.fd;
+  if (fd < 0) return failure(errno);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failure(errno);
+    if (n == 0) return std::nullopt;
+    if (auto failed = output.Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+      return failed;
+    }
+  }
+}
+
+}  // namespace
+
+FileOutcome JoinFiles(const std::vector<std::filesystem::path>& inputs,
+                      const std::filesystem::path& output) {
+  FileReplacement replacement(output);
+  if (auto failure = replacement.Open()) return failure;
+  std::vector<char> buffer(kBufferSize);
+  for (const auto& input : inputs) {
+    if (auto failure = AppendFile(input, replacement, buffer)) return failure;
+  }
+  return replacement.Commit();
+}
+
+}  // namespace qinghe
