@@ -1,6 +1,5 @@
 #include "UFrmMerge.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "Desktop.h"
+#include "FileListPanel.h"
 #include "Join.h"
 #include "UUtils.h"
 #include "WaitCursor.h"
@@ -20,10 +20,6 @@
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-
-std::filesystem::path ToPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
 
 // The size column is not edited in place; only the names are.
 class NameOnlyEditing : public QStyledItemDelegate {
@@ -100,7 +96,7 @@ void TFrmMerge::BtnAddClick() {
   const QStringList paths =
       TDesktop::Current().OpenFiles(this, QStringLiteral("选择需要分割的文件"));
   for (const QString& path : paths) {
-    const QString size = QString::fromStdString(TUtils::FormatFileSize(ToPath(path)));
+    const QString size = QString::fromStdString(TUtils::FormatFileSize(ToNativePath(path)));
     auto* row = new QTreeWidgetItem({QFileInfo(path).fileName(), size});
     row->setIcon(0, icon);
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -148,11 +144,11 @@ void TFrmMerge::BtnMergeClick() {
   const QString output = desktop.SaveFile(this, QStringLiteral("文件合并另存为"));
   if (output.isEmpty()) return;
   std::vector<std::filesystem::path> inputs;
-  for (int i = 0; i < n; ++i) inputs.push_back(ToPath(PathOf(LvFiles->topLevelItem(i))));
+  for (int i = 0; i < n; ++i) inputs.push_back(ToNativePath(PathOf(LvFiles->topLevelItem(i))));
   qinghe::FileOutcome failure;
   {
     TWaitCursor wait;
-    failure = qinghe::JoinFiles(inputs, ToPath(output));
+    failure = qinghe::JoinFiles(inputs, ToNativePath(output));
   }
   if (failure) {
     ShowFileFailure(this, *failure);
