@@ -1,9 +1,54 @@
+// qinghe-cli split FILE OUTDIR [--size KB | --count N]: the normal split, with the checks
+// and messages of the split dialog.
+#include <getopt.h>
+
 #include "Cli.h"
+#include "SplitPlan.h"
+#include "UCommonCut.h"
+#include "UUtils.h"
 
 namespace cli {
 
-int RunSplit(int, char**) {
-  return Refuse("尚未提供此命令。");
+int RunSplit(int argc, char** argv) {
+  static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
+                                    {"count", required_argument, nullptr, 'c'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  TSplitRequest request;
+  bool sizeGiven = false, countGiven = false;
+  optind = 0;
+  opterr = 0;
+  for (int option; (option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
+    switch (option) {
+      case 's':
+        sizeGiven = true;
+        request.sizeText = optarg;
+        break;
+      case 'c':
+        countGiven = true;
+        request.mode = TSplitMode::ByCount;
+        request.countText = optarg;
+        break;
+      case 'h':
+        Say("用法：qinghe-cli split FILE OUTDIR [--size KB | --count N]\n"
+            "把 FILE 按大小（KB，默认 500）或按份数分割到已有的目录 OUTDIR。");
+        return kDone;
+      default: return UsageError("split 的选项无效：" + std::string(argv[optind - 1]));
+    }
+  }
+  if (sizeGiven && countGiven) return UsageError("--size 与 --count 只能选一个");
+  if (argc - optind != 2) return UsageError("split 需要 FILE 和 OUTDIR 两个参数");
+  request.sourceFile = argv[optind];
+  request.outputFolder = argv[optind + 1];
+
+  const TSplitPlan plan = PlanSplit(request);
+  if (plan.refusal) return Refuse(SplitRefusalMessage(*plan.refusal));
+  const TCutOutcome failure =
+      TCommonCut::Cut(std::string(TUtils::Trim(request.sourceFile)), plan.partSize,
+                      std::string(TUtils::Trim(request.outputFolder)));
+  if (failure) return Refuse("分割文件失败!\n" + failure->Message());
+  Say("分割文件成功!");
+  return kDone;
 }
 
 }  // namespace cli

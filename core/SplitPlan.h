@@ -43,3 +43,12 @@ const char* SplitRefusalMessage(TSplitRefusal refusal);
 
 // Runs the checks in order, stopping at the first that refuses.
 TSplitPlan PlanSplit(const TSplitRequest& request);
+
+// Only the checks of the size or count text of the chosen mode (the other text is never
+// looked at; the paths are not used): for options chosen before the files are known.
+std::optional<TSplitRefusal> CheckSplitOption(const TSplitRequest& request);
+
+// The checks from the option on, for a source of fileSize bytes (-1 when it cannot be
+// read): the part size for that file, or FileTooBig or PartNotSmaller. The paths are not
+// used.
+TSplitPlan PlanPartSize(const TSplitRequest& request, std::int64_t fileSize);
