@@ -1,0 +1,17 @@
+#include "LinkLabel.h"
+
+#include <QMouseEvent>
+
+TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  QPalette blue = palette();
+  blue.setColor(QPalette::WindowText, Qt::blue);
+  setPalette(blue);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit clicked();
+  }
+}

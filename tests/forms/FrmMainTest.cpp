@@ -1,0 +1,170 @@
+// The main window: its commands open the right dialog, its links the right pages, and
+// every way of closing it ends the program without a question.
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "Contacts.h"
+#include "ScriptedDesktop.h"
+#include "UFrmMain.h"
+
+namespace {
+
+// The class of the dialog that triggering `command` opens modally, closed right away;
+// empty when nothing opened.
+QString OpenedBy(const std::function<void()>& command, bool* mainBlocked = nullptr) {
+  QString opened;
+  WhenModalShown([&](QWidget* modal) {
+    opened = QString::fromLatin1(modal->metaObject()->className());
+    if (mainBlocked) *mainBlocked = modal->isModal();
+    modal->close();
+  });
+  command();
+  return opened;
+}
+
+}  // namespace
+
+class FrmMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    desktop_ = std::make_unique<ScriptedDesktop>();
+    window_ = std::make_unique<TFrmMain>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void cleanup() {
+    window_.reset();
+    desktop_.reset();
+  }
+
+  void looksAsItShould() {
+    QCOMPARE(window_->windowTitle(),
+             QStringLiteral("青禾Txt分割器 V2.0   ") + contacts::kHomePageUrl);
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
+    auto* bar = window_->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    QVERIFY(bar);
+    QCOMPARE(bar->findChild<QLabel*>()->text(),
+             QStringLiteral(" 客服QQ：") + contacts::kServiceQq + u' ');
+
+    // The menus, their items in order (separator as "-"), with their access keys.
+    QStringList menus;
+    for (QAction* menu : window_->menuBar()->actions()) {
+      QStringList items;
+      for (QAction* item : menu->menu()->actions()) {
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+      }
+      menus << menu->text() + QStringLiteral(": ") + items.join(u'|');
+    }
+    QCOMPARE(menus, QStringList({
+                        "文件(&F): 退出(&E)",
+                        "操作(&O): 普通分割(&C)...|批量分割(&B)...|章节分割(&P)...|小说合并(&M)..."
+                        "|-|编码转换(&E)...|替换字符(&R)...|添加字符(&A)...",
+                        "帮助(&H): 官方主页(&H)...|定制开发(&D)...|联系我们(&C)...",
+                    }));
+  }
+
+  // Each command opens a new modal instance of its dialog; a command whose dialog is not
+  // built yet is disabled in the button and the menu alike.
+  void commandsOpenTheirDialog_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("cut") << "BtnCut"
+                         << "N4"
+                         << "TFrmCut";
+    QTest::newRow("batch") << ""
+                           << "N8"
+                           << "TFrmBatchCut";
+    QTest::newRow("chapter") << "BtnChapter"
+                             << "N5"
+                             << "TFrmChapter";
+    QTest::newRow("merge") << "BtnMerge"
+                           << "N6"
+                           << "TFrmMerge";
+    QTest::newRow("convert") << "BtnConvert"
+                             << "C1"
+                             << "TFrmConvert";
+    QTest::newRow("replace") << "BtnReplace"
+                             << "R1"
+                             << "TFrmReplace";
+    QTest::newRow("add") << "BtnAdd"
+                         << "A1"
+                         << "TFrmAdd";
+    QTest::newRow("develop") << "BtnDevelop"
+                             << "N7"
+                             << "TFrmDevelop";
+    QTest::newRow("contact") << "BtnContact"
+                             << "MenuContact"
+                             << "TFrmFeedBack";
+  }
+  void commandsOpenTheirDialog() {
+    QFETCH(QString, button);
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    auto* action = window_->findChild<QAction*>(item);
+    QVERIFY(action);
+    auto* pushButton = button.isEmpty() ? nullptr : window_->findChild<QPushButton*>(button);
+    QVERIFY(button.isEmpty() || pushButton);
+    if (pushButton) QCOMPARE(pushButton->isEnabled(), action->isEnabled());
+    if (!action->isEnabled()) QSKIP("dialog not built yet");
+
+    bool modal = false;
+    QCOMPARE(OpenedBy([&] { action->trigger(); }, &modal), dialog);
+    QVERIFY(modal);
+    if (pushButton) QCOMPARE(OpenedBy([&] { pushButton->click(); }), dialog);
+    QVERIFY(desktop_->shown.isEmpty());
+  }
+
+  void linksOpenTheirPages() {
+    auto* home = window_->findChild<QLabel*>(QStringLiteral("StaticText2"));
+    auto* method = window_->findChild<QLabel*>(QStringLiteral("TxtMethod"));
+    QTest::mouseClick(home, Qt::LeftButton);
+    window_->findChild<QAction*>(QStringLiteral("MenuHomePage"))->trigger();
+    QTest::mouseClick(method, Qt::LeftButton);
+    const QUrl homePage(contacts::kHomePageUrl);
+    QCOMPARE(desktop_->opened, QList<QUrl>({homePage, homePage, QUrl(contacts::kHelpPageUrl)}));
+    QCOMPARE(QUrl(contacts::kHelpPageUrl).path(), QStringLiteral("/htmls/004.html"));
+    QCOMPARE(QUrl(contacts::kHelpPageUrl).host(), homePage.host());
+  }
+
+  // The button, the menu item and the title bar all close the window, which ends the
+  // program's event loop, with no question.
+  void everyExitEndsTheProgram_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("button") << 0;
+    QTest::newRow("menu") << 1;
+    QTest::newRow("title bar") << 2;
+  }
+  void everyExitEndsTheProgram() {
+    QFETCH(int, way);
+    QTimer::singleShot(0, window_.get(), [&] {
+      if (way == 0) window_->findChild<QPushButton*>(QStringLiteral("BtnExit"))->click();
+      if (way == 1) window_->findChild<QAction*>(QStringLiteral("MenuExit"))->trigger();
+      if (way == 2) window_->close();
+    });
+    QTimer stuck;  // the loop would otherwise run on
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(desktop_->shown.isEmpty());
+  }
+
+ private:
+  std::unique_ptr<ScriptedDesktop> desktop_;
+  std::unique_ptr<TFrmMain> window_;
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "FrmMainTest.moc"

@@ -1,0 +1,60 @@
+// Renders the main window and each dialog to OUTDIR/<name>.png without a display, for the
+// README and for looking at a layout without starting the program.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "UFrmDevelop.h"
+#include "UFrmFeedBack.h"
+#include "UFrmMain.h"
+
+namespace {
+
+struct Shot {
+  const char* name;
+  std::function<std::unique_ptr<QWidget>()> make;
+};
+
+template <class Window>
+std::unique_ptr<QWidget> Make() {
+  return std::make_unique<Window>();
+}
+
+// One line per window.
+const Shot kShots[] = {
+    {"main-window", Make<TFrmMain>},
+    {"develop", Make<TFrmDevelop>},
+    {"feedback", Make<TFrmFeedBack>},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "用法: qinghe-screenshots 输出目录\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  if (!folder.mkpath(QStringLiteral("."))) {
+    std::fprintf(stderr, "无法创建目录: %s\n", argv[1]);
+    return 1;
+  }
+  int failed = 0;
+  for (const Shot& shot : kShots) {
+    std::unique_ptr<QWidget> window = shot.make();
+    window->show();
+    QApplication::processEvents();
+    const QString file = folder.filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png"));
+    if (!window->grab().save(file)) {
+      std::fprintf(stderr, "无法保存: %s\n", qPrintable(file));
+      ++failed;
+    }
+  }
+  return failed == 0 ? 0 : 1;
+}
