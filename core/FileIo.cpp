@@ -119,7 +119,8 @@ FileOutcome FileReplacement::Open() {
   // mkstemp makes 0600; give the new file the target's mode, or the usual one for a new file.
   struct stat info {};
   mode_t mode = 0;
-  if (::stat(target_.c_str(), &info) == 0) {
+  replacing_ = ::stat(target_.c_str(), &info) == 0;
+  if (replacing_) {
     mode = info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -147,9 +148,10 @@ FileOutcome FileReplacement::Write(std::string_view data) {
 FileOutcome FileReplacement::Commit() {
   if (fd_ < 0) return Failure(EBADF);
   // The data must be on disk before the name points at it, or a crash could leave an
-  // empty file where the user's text was.
+  // empty file where the user's text was. A new file risks nothing of the user's, and
+  // syncing it would make writing it much slower than any other program does.
   const int fd = std::exchange(fd_, -1);
-  const bool synced = ::fsync(fd) == 0;
+  const bool synced = !replacing_ || ::fsync(fd) == 0;
   const int syncError = errno;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed) {

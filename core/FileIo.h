@@ -38,8 +38,10 @@ FileOutcome WriteWholeFile(const std::filesystem::path& file, std::string_view d
 bool WriteAll(int fd, std::string_view data);
 
 // A new version of target, built in a temporary file beside it and renamed over it by
-// Commit. The target keeps its permissions when it exists. Dropping an uncommitted
-// replacement removes the temporary file and leaves the target untouched.
+// Commit. The target keeps its permissions when it exists, and its new content reaches
+// the disk before the rename (a new target is not synced: there is nothing to lose).
+// Dropping an uncommitted replacement removes the temporary file and leaves the target
+// untouched.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path target);
@@ -50,6 +52,8 @@ class FileReplacement {
   FileOutcome Open();
   FileOutcome Write(std::string_view data);
   FileOutcome Commit();
+  // The open temporary file, for writers that let the kernel copy into it; -1 when closed.
+  int Descriptor() const { return fd_; }
 
  private:
   FileFailure Failure(int error) const;
@@ -58,6 +62,7 @@ class FileReplacement {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
+  bool replacing_ = false;  // the target existed when the replacement was opened
 };
 
 // Replaces the whole content of target with data through a FileReplacement.

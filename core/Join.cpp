@@ -9,9 +9,9 @@
 namespace qinghe {
 namespace {
 
-// Big enough that system calls cost nothing next to the copying, small enough to stay
-// far below any input.
+// Big enough that system calls cost nothing next to the copying; memory stays small.
 constexpr size_t kBufferSize = 1 << 20;
+constexpr size_t kKernelChunk = 64 << 20;
 
 struct InputFile {
   int fd;
@@ -28,6 +28,11 @@ FileOutcome AppendFile(const std::filesystem::path& input, FileReplacement& outp
   const int fd = file.fd;
   if (fd < 0) return failure(errno);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  // The kernel copies what it can without passing the bytes through this process; read
+  // and write take over for the rest (a pipe, a file system that cannot, an error, which
+  // they then report against the right file).
+  while (::copy_file_range(fd, nullptr, output.Descriptor(), nullptr, kKernelChunk, 0) > 0) {
+  }
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <thread>
 
 #include "Join.h"
 #include "TempDir.h"
@@ -45,6 +48,19 @@ TEST(Join, KeepsEveryByteInListOrder) {
   ASSERT_EQ(JoinFiles({empty, empty}, out), std::nullopt);
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
+}
+
+TEST(Join, ReadsAnInputThatIsAPipe) {
+  TempDir dir;
+  const auto a = dir.Write("a.txt", "AAA");
+  const auto pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string piped(3 << 20, 'p');
+  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << piped; });
+  const auto failure = JoinFiles({a, pipe, a}, dir / "out.txt");
+  writer.join();
+  ASSERT_EQ(failure, std::nullopt);
+  EXPECT_EQ(ReadBytes(dir / "out.txt"), "AAA" + piped + "AAA");
 }
 
 TEST(Join, AnOutputThatIsAlsoAnInputIsJoinedFromItsOldContent) {
