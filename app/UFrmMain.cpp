@@ -15,6 +15,7 @@
 #include "OpenModal.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
+#include "UFrmMerge.h"
 #include "UUtilsDesktop.h"
 
 namespace {
@@ -25,10 +26,10 @@ using Opener = void (*)(QWidget* over);
 const Opener kOpenCut = nullptr;       // OpenModal<TFrmCut>
 const Opener kOpenBatchCut = nullptr;  // OpenModal<TFrmBatchCut>
 const Opener kOpenChapter = nullptr;   // OpenModal<TFrmChapter>
-const Opener kOpenMerge = nullptr;     // OpenModal<TFrmMerge>
-const Opener kOpenConvert = nullptr;   // OpenModal<TFrmConvert>
-const Opener kOpenReplace = nullptr;   // OpenModal<TFrmReplace>
-const Opener kOpenAdd = nullptr;       // OpenModal<TFrmAdd>
+const Opener kOpenMerge = OpenModal<TFrmMerge>;
+const Opener kOpenConvert = nullptr;  // OpenModal<TFrmConvert>
+const Opener kOpenReplace = nullptr;  // OpenModal<TFrmReplace>
+const Opener kOpenAdd = nullptr;      // OpenModal<TFrmAdd>
 const Opener kOpenDevelop = OpenModal<TFrmDevelop>;
 const Opener kOpenFeedBack = OpenModal<TFrmFeedBack>;
 

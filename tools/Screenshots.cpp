@@ -11,6 +11,7 @@
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
 #include "UFrmMain.h"
+#include "UFrmMerge.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const Shot kShots[] = {
     {"main-window", Make<TFrmMain>},
     {"develop", Make<TFrmDevelop>},
     {"feedback", Make<TFrmFeedBack>},
+    {"merge", Make<TFrmMerge>},
 };
 
 }  // namespace
