@@ -1,0 +1,119 @@
+#include "ReplaceText.h"
+
+#include <cstring>
+#include <utility>
+
+#include "CodePage.h"
+#include "TextLines.h"
+
+namespace qinghe {
+namespace {
+
+// Calls emit with the pieces of the replaced text, in order. text is already in CR LF form.
+template <typename Emit>
+void ForEachReplacedPiece(std::string_view text, std::string_view oldText, std::string_view newText,
+                          Emit&& emit) {
+  if (oldText.empty()) {
+    emit(text);
+    return;
+  }
+  std::string upper(text);
+  cp936::ToUpperInPlace(upper);
+  std::string needle(oldText);
+  cp936::ToUpperInPlace(needle);
+
+  const size_t size = text.size();
+  size_t emitted = 0;    // text before this offset is emitted
+  size_t from = 0;       // the search goes on here
+  size_t character = 0;  // a character start, never past the next hit
+  while (from < size) {
+    const void* hit = ::memmem(upper.data() + from, size - from, needle.data(), needle.size());
+    if (!hit) break;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - upper.data());
+    while (character < at) {
+      const bool pair =
+          cp936::IsLeadByte(static_cast<unsigned char>(text[character])) && character + 1 < size;
+      character += pair ? 2 : 1;
+    }
+    if (character != at) {  // begins on the second byte of a character
+      from = at + 1;
+      continue;
+    }
+    emit(text.substr(emitted, at - emitted));
+    emit(newText);
+    emitted = from = at + needle.size();
+  }
+  emit(text.substr(emitted));
+}
+
+// A line break or NUL in either string can leave line ends that are not CR LF.
+bool MayBreakLines(std::string_view oldText, std::string_view newText) {
+  constexpr std::string_view kBreakers("\r\n\0", 3);
+  return oldText.find_first_of(kBreakers) != std::string_view::npos ||
+         newText.find_first_of(kBreakers) != std::string_view::npos;
+}
+
+// Collects small pieces into big writes.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(FileReplacement& target) : target_(target) {}
+
+  void Write(std::string_view piece) {
+    if (failure_) return;
+    if (buffer_.size() + piece.size() > kCapacity) Flush();
+    if (piece.size() >= kCapacity) {
+      if (!failure_) failure_ = target_.Write(piece);
+    } else {
+      buffer_.append(piece);
+    }
+  }
+
+  FileOutcome Finish() {
+    Flush();
+    return failure_;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 1 << 20;
+
+  void Flush() {
+    if (!failure_ && !buffer_.empty()) failure_ = target_.Write(buffer_);
+    buffer_.clear();
+  }
+
+  FileReplacement& target_;
+  std::string buffer_;
+  FileOutcome failure_;
+};
+
+}  // namespace
+
+std::string ReplaceText(std::string_view text, std::string_view oldText, std::string_view newText) {
+  const std::string lines = NormalizeLines(text);
+  std::string result;
+  result.reserve(lines.size());
+  ForEachReplacedPiece(lines, oldText, newText,
+                       [&](std::string_view piece) { result.append(piece); });
+  return MayBreakLines(oldText, newText) ? NormalizeLines(result) : result;
+}
+
+FileOutcome ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
+                          std::string_view newText) {
+  std::string content;
+  if (auto failure = ReadWholeFile(file, content)) return failure;
+  if (MayBreakLines(oldText, newText)) {
+    content = ReplaceText(content, oldText, newText);
+    return ReplaceFileContent(file, content);
+  }
+  // Usual case: the pieces go straight to the file, so the whole result never sits in memory.
+  const std::string lines = NormalizeLines(std::exchange(content, std::string()));
+  FileReplacement replacement(file);
+  if (auto failure = replacement.Open()) return failure;
+  BufferedWriter writer(replacement);
+  ForEachReplacedPiece(lines, oldText, newText,
+                       [&](std::string_view piece) { writer.Write(piece); });
+  if (auto failure = writer.Finish()) return failure;
+  return replacement.Commit();
+}
+
+}  // namespace qinghe

@@ -1,0 +1,24 @@
+// Replacing one string by another in a text without regard to letter case.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "FileIo.h"
+
+namespace qinghe {
+
+// The text as lines with CR LF (the line rules), every occurrence of oldText replaced by
+// newText, and the result put through the line rules again. Occurrences are found on
+// upper-cased copies (ASCII and the GBK full-width letters), never begin on the second byte
+// of a double-byte character, do not overlap and are taken left to right; a replacement is
+// never searched again. Letters outside occurrences keep their case. An empty oldText
+// replaces nothing.
+std::string ReplaceText(std::string_view text, std::string_view oldText, std::string_view newText);
+
+// Rewrites file with ReplaceText applied to its content, through a temporary file.
+FileOutcome ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
+                          std::string_view newText);
+
+}  // namespace qinghe
