@@ -39,6 +39,14 @@ std::filesystem::path ToNativePath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+void SetTabChain(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
 TFileListPanel::TFileListPanel(QWidget* parent)
     : QWidget(parent),
       LvFiles(new QTreeWidget(this)),

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 class QPushButton;
@@ -51,6 +52,9 @@ class TFileListPanel : public QWidget {
   void BtnClearClick();
   void LvFilesColumnClick(int column);
 };
+
+// Sets the tab order of a dialog: each widget after the one before it.
+void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 // The native path of a path shown in a dialog.
 std::filesystem::path ToNativePath(const QString& path);
