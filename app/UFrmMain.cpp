@@ -13,9 +13,11 @@
 #include "LinkLabel.h"
 #include "Named.h"
 #include "OpenModal.h"
+#include "UFrmAdd.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
 #include "UFrmMerge.h"
+#include "UFrmReplace.h"
 #include "UUtilsDesktop.h"
 
 namespace {
@@ -28,8 +30,8 @@ const Opener kOpenBatchCut = nullptr;  // OpenModal<TFrmBatchCut>
 const Opener kOpenChapter = nullptr;   // OpenModal<TFrmChapter>
 const Opener kOpenMerge = OpenModal<TFrmMerge>;
 const Opener kOpenConvert = nullptr;  // OpenModal<TFrmConvert>
-const Opener kOpenReplace = nullptr;  // OpenModal<TFrmReplace>
-const Opener kOpenAdd = nullptr;      // OpenModal<TFrmAdd>
+const Opener kOpenReplace = OpenModal<TFrmReplace>;
+const Opener kOpenAdd = OpenModal<TFrmAdd>;
 const Opener kOpenDevelop = OpenModal<TFrmDevelop>;
 const Opener kOpenFeedBack = OpenModal<TFrmFeedBack>;
 

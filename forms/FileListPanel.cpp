@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Desktop.h"
+#include "Named.h"
 
 bool SortAscending = false;
 
@@ -49,15 +50,10 @@ void SetTabChain(std::initializer_list<QWidget*> widgets) {
 
 TFileListPanel::TFileListPanel(QWidget* parent)
     : QWidget(parent),
-      LvFiles(new QTreeWidget(this)),
-      BtnAddFiles(new QPushButton(QStringLiteral("添加文件"), this)),
-      BtnDelete(new QPushButton(QStringLiteral("删除"), this)),
-      BtnClear(new QPushButton(QStringLiteral("清空"), this)) {
-  LvFiles->setObjectName(QStringLiteral("LvFiles"));
-  BtnAddFiles->setObjectName(QStringLiteral("BtnAddFiles"));
-  BtnDelete->setObjectName(QStringLiteral("BtnDelete"));
-  BtnClear->setObjectName(QStringLiteral("BtnClear"));
-
+      LvFiles(Named(new QTreeWidget(this), "LvFiles")),
+      BtnAddFiles(Named(new QPushButton(QStringLiteral("添加文件"), this), "BtnAddFiles")),
+      BtnDelete(Named(new QPushButton(QStringLiteral("删除"), this), "BtnDelete")),
+      BtnClear(Named(new QPushButton(QStringLiteral("清空"), this), "BtnClear")) {
   LvFiles->setHeaderLabels({QStringLiteral("文件名称"), QStringLiteral("所在文件夹")});
   LvFiles->setRootIsDecorated(false);
   LvFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -14,18 +14,19 @@
 #include "Desktop.h"
 #include "EditFiles.h"
 #include "FileListPanel.h"
+#include "Named.h"
 #include "TextLines.h"
 #include "WaitCursor.h"
 
 namespace {
 
-QPlainTextEdit* NewMemo(const QString& name, QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setObjectName(name);
+QPlainTextEdit* NewMemo(const char* name, QWidget* parent) {
+  auto* memo = Named(new QPlainTextEdit(parent), name);
   memo->setTabChangesFocus(true);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setFixedHeight(96);
   return memo;
 }
 
@@ -34,30 +35,32 @@ QPlainTextEdit* NewMemo(const QString& name, QWidget* parent) {
 TFrmAdd::TFrmAdd(QWidget* parent)
     : QDialog(parent),
       Files(new TFileListPanel(this)),
-      Memo1(NewMemo(QStringLiteral("Memo1"), this)),
-      Memo2(NewMemo(QStringLiteral("Memo2"), this)),
-      BtnAdd(new QPushButton(QStringLiteral("开始添加"), this)),
-      BtbClose(new QPushButton(QStringLiteral("取消"), this)) {
+      Memo1(NewMemo("Memo1", this)),
+      Memo2(NewMemo("Memo2", this)),
+      BtnAdd(Named(new QPushButton(QStringLiteral("开始添加"), this), "BtnAdd")),
+      BtbClose(Named(new QPushButton(QStringLiteral("取消"), this), "BtbClose")) {
   setWindowTitle(QStringLiteral("添加字符"));
-  BtnAdd->setObjectName(QStringLiteral("BtnAdd"));
-  BtbClose->setObjectName(QStringLiteral("BtbClose"));
 
   auto* texts = new QGridLayout;
-  texts->addWidget(new QLabel(QStringLiteral("文件开头字符："), this), 0, 0, Qt::AlignTop);
+  texts->addWidget(Named(new QLabel(QStringLiteral("文件开头字符："), this), "StaticText2"), 0, 0,
+                   Qt::AlignTop);
   texts->addWidget(Memo1, 0, 1);
-  texts->addWidget(new QLabel(QStringLiteral("文件结尾字符："), this), 1, 0, Qt::AlignTop);
+  texts->addWidget(Named(new QLabel(QStringLiteral("文件结尾字符："), this), "StaticText1"), 1, 0,
+                   Qt::AlignTop);
   texts->addWidget(Memo2, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BtnAdd);
   buttons->addWidget(BtbClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("友情提示：文件添加字符前最好先备份。"), this));
+  layout->addWidget(Named(new QLabel(QStringLiteral("友情提示：文件添加字符前最好先备份。"), this),
+                          "StaticText3"));
   layout->addWidget(Files, 1);
   layout->addLayout(texts);
-  layout->addWidget(new QLabel(QStringLiteral("说明：只在文件开头和结尾添加字符。"), this));
+  layout->addWidget(
+      Named(new QLabel(QStringLiteral("说明：只在文件开头和结尾添加字符。"), this), "StaticText4"));
   layout->addLayout(buttons);
-  resize(560, 520);
+  resize(560, 540);
 
   SetTabChain({Files->BtnAddFiles, Files->BtnDelete, Files->BtnClear, Memo1, Memo2, BtnAdd,
                BtbClose, Files->LvFiles});

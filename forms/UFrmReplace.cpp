@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,7 +13,11 @@
 #include "Desktop.h"
 #include "EditFiles.h"
 #include "FileListPanel.h"
+#include "LinkLabel.h"
+#include "Named.h"
+#include "OpenModal.h"
 #include "ReplaceText.h"
+#include "UFrmDevelop.h"
 #include "UUtils.h"
 #include "WaitCursor.h"
 
@@ -30,41 +33,35 @@ std::string TrimmedGbk(const QString& text) {
 TFrmReplace::TFrmReplace(QWidget* parent)
     : QDialog(parent),
       Files(new TFileListPanel(this)),
-      TxtSource(new QLineEdit(this)),
-      TxtTarget(new QLineEdit(this)),
-      TxtDevelop(new QLabel(QStringLiteral("需要定制"), this)),
-      BtnReplace(new QPushButton(QStringLiteral("开始替换"), this)),
-      BtbClose(new QPushButton(QStringLiteral("取消"), this)) {
+      TxtSource(Named(new QLineEdit(this), "TxtSource")),
+      TxtTarget(Named(new QLineEdit(this), "TxtTarget")),
+      TxtDevelop(Named(new TLinkLabel(QStringLiteral("需要定制"), this), "TxtDevelop")),
+      BtnReplace(Named(new QPushButton(QStringLiteral("开始替换"), this), "BtnReplace")),
+      BtbClose(Named(new QPushButton(QStringLiteral("取消"), this), "BtbClose")) {
   setWindowTitle(QStringLiteral("字符替换"));
-  TxtSource->setObjectName(QStringLiteral("TxtSource"));
-  TxtTarget->setObjectName(QStringLiteral("TxtTarget"));
-  TxtDevelop->setObjectName(QStringLiteral("TxtDevelop"));
-  BtnReplace->setObjectName(QStringLiteral("BtnReplace"));
-  BtbClose->setObjectName(QStringLiteral("BtbClose"));
   Files->EnableColumnSort();
   TxtSource->setMaxLength(200);
   TxtTarget->setMaxLength(200);
-  TxtDevelop->setStyleSheet(QStringLiteral("color: blue"));
-  TxtDevelop->setCursor(Qt::PointingHandCursor);
-  TxtDevelop->installEventFilter(this);
 
   auto* texts = new QGridLayout;
-  texts->addWidget(new QLabel(QStringLiteral("原字符："), this), 0, 0);
+  texts->addWidget(Named(new QLabel(QStringLiteral("原字符："), this), "StaticText2"), 0, 0);
   texts->addWidget(TxtSource, 0, 1);
-  texts->addWidget(new QLabel(QStringLiteral("替换为："), this), 1, 0);
+  texts->addWidget(Named(new QLabel(QStringLiteral("替换为："), this), "StaticText1"), 1, 0);
   texts->addWidget(TxtTarget, 1, 1);
   auto* note = new QHBoxLayout;
   note->setSpacing(0);
-  note->addWidget(new QLabel(QStringLiteral("说明：一次批量替换多个不同字符串"), this));
+  note->addWidget(
+      Named(new QLabel(QStringLiteral("说明：一次批量替换多个不同字符串"), this), "StaticText4"));
   note->addWidget(TxtDevelop);
-  note->addWidget(new QLabel(QStringLiteral("。"), this));
+  note->addWidget(Named(new QLabel(QStringLiteral("。"), this), "StaticText6"));
   note->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BtnReplace);
   buttons->addWidget(BtbClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("友情提示：文件字符替换前最好先备份。"), this));
+  layout->addWidget(Named(new QLabel(QStringLiteral("友情提示：文件字符替换前最好先备份。"), this),
+                          "StaticText3"));
   layout->addWidget(Files, 1);
   layout->addLayout(texts);
   layout->addLayout(note);
@@ -75,16 +72,8 @@ TFrmReplace::TFrmReplace(QWidget* parent)
                BtnReplace, BtbClose, Files->LvFiles});
 
   connect(BtnReplace, &QPushButton::clicked, this, &TFrmReplace::BtnReplaceClick);
+  connect(TxtDevelop, &TLinkLabel::clicked, this, &TFrmReplace::TxtDevelopClick);
   connect(BtbClose, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-bool TFrmReplace::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TxtDevelop && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    TxtDevelopClick();
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TFrmReplace::BtnReplaceClick() {
@@ -113,5 +102,5 @@ void TFrmReplace::BtnReplaceClick() {
 }
 
 void TFrmReplace::TxtDevelopClick() {
-  // Wired to the custom-development dialog once it exists.
+  OpenModal<TFrmDevelop>(this);
 }

@@ -4,10 +4,10 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TFileListPanel;
+class TLinkLabel;
 
 class TFrmReplace : public QDialog {
   Q_OBJECT
@@ -18,12 +18,9 @@ class TFrmReplace : public QDialog {
   TFileListPanel* const Files;
   QLineEdit* const TxtSource;
   QLineEdit* const TxtTarget;
-  QLabel* const TxtDevelop;
+  TLinkLabel* const TxtDevelop;
   QPushButton* const BtnReplace;
   QPushButton* const BtbClose;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BtnReplaceClick();

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "UFrmAdd.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
 #include "UFrmMain.h"
 #include "UFrmMerge.h"
+#include "UFrmReplace.h"
 
 namespace {
 
@@ -27,10 +29,9 @@ std::unique_ptr<QWidget> Make() {
 
 // One line per window.
 const Shot kShots[] = {
-    {"main-window", Make<TFrmMain>},
-    {"develop", Make<TFrmDevelop>},
-    {"feedback", Make<TFrmFeedBack>},
-    {"merge", Make<TFrmMerge>},
+    {"main-window", Make<TFrmMain>},  {"develop", Make<TFrmDevelop>},
+    {"feedback", Make<TFrmFeedBack>}, {"merge", Make<TFrmMerge>},
+    {"replace", Make<TFrmReplace>},   {"add", Make<TFrmAdd>},
 };
 
 }  // namespace

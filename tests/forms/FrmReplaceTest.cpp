@@ -7,6 +7,7 @@
 
 #include "FileListPanel.h"
 #include "FileSizeLimit.h"
+#include "LinkLabel.h"
 #include "ScriptedDesktop.h"
 #include "TempDir.h"
 #include "UFrmReplace.h"
@@ -128,6 +129,19 @@ class FrmReplaceTest : public QObject {
     QCOMPARE(ReadBytes(first), std::string("b\r\n"));
     QCOMPARE(ReadBytes(second), big);
     QCOMPARE(ReadBytes(third), std::string("a"));
+  }
+
+  void DevelopLinkOpensCustomDevelopmentDialog() {
+    TFrmReplace dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QString opened;
+    WhenModalShown([&](QWidget* modal) {
+      opened = QString::fromLatin1(modal->metaObject()->className());
+      modal->close();
+    });
+    QTest::mouseClick(dialog.TxtDevelop, Qt::LeftButton);
+    QCOMPARE(opened, QStringLiteral("TFrmDevelop"));
   }
 
   void SortDirectionAlternatesAcrossDialogs() {
