@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "CliRun.h"
+#include "FileSizeLimit.h"
+#include "TempDir.h"
+
+TEST(CliEdit, RefusesAsTheDialogsDo) {
+  TempDir dir;
+  const auto a = dir.Write("a.txt", "a").string();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {{"replace", "--find", "a"}, 1, "请先添加文件！\n"},
+      {{"replace", "--find", " \t ", a}, 1, "原字符不能为空，请重新输入！\n"},
+      {{"replace", a}, 1, "原字符不能为空，请重新输入！\n"},
+      {{"add", "--start", "S"}, 1, "请先添加文件！\n"},
+      {{"replace", "--find"}, 2, ""},
+      {{"add", "--bogus", a}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunCli(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back();
+    if (!c.err.empty()) {
+      EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(ReadBytes(a), "a");
+}
+
+TEST(CliEdit, ReplacesInEveryFileSkippingMissingOnes) {
+  TempDir dir;
+  const auto a = dir.Write("a.txt", "xABCx abc\n\xD2\xBB").string();  // 一
+  const auto b = dir.Write("b.txt", "Abc").string();
+  const CliResult result = RunCli(
+      {"replace", "--find", " abc ", "--replace-with", "一 ", a, (dir / "gone.txt").string(), b});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "替换字符成功！\n");
+  EXPECT_EQ(ReadBytes(a), "x\xD2\xBBx \xD2\xBB\r\n\xD2\xBB\r\n");
+  EXPECT_EQ(ReadBytes(b), "\xD2\xBB\r\n");
+}
+
+TEST(CliEdit, AddsLinesAroundEveryFile) {
+  TempDir dir;
+  const auto a = dir.Write("a.txt", "x").string();
+  const auto b = dir.Write("b.txt", "").string();
+  const CliResult result = RunCli({"add", "--start", "S1\nS2", "--end", "结尾\n", a, b});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "添加字符成功！\n");
+  EXPECT_EQ(ReadBytes(a), "S1\r\nS2\r\nx\r\n\xBD\xE1\xCE\xB2");
+  EXPECT_EQ(ReadBytes(b), "S1\r\nS2\r\n\xBD\xE1\xCE\xB2");
+}
+
+TEST(CliEdit, StopsAtFileThatCannotBeWritten) {
+  TempDir dir;
+  const std::string big(4096, 'a');
+  const auto a = dir.Write("a.txt", "a").string();
+  const auto b = dir.Write("b.txt", big).string();
+  const auto c = dir.Write("c.txt", "a").string();
+  CliResult result;
+  {
+    FileSizeLimit limit(1000);  // inherited by the command
+    result = RunCli({"add", "--end", "E", a, b, c});
+  }
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find(b), std::string::npos);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadBytes(a), "a\r\nE");
+  EXPECT_EQ(ReadBytes(b), big);
+  EXPECT_EQ(ReadBytes(c), "a");
+}
