@@ -25,10 +25,13 @@ novel() {
 }
 
 # measure COMMAND...: runs it once and prints "WALL_SECONDS PEAK_KB"; fails when it fails.
+# The wall time is taken here to the microsecond (time's own is to the hundredth).
 measure() {
-  local report=$OUT/.measure
-  /usr/bin/time -f "%e %M" -o "$report" "$@" >/dev/null
-  cat "$report"
+  local report=$OUT/.measure start end
+  start=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$report" "$@" >/dev/null
+  end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" -v m="$(cat "$report")" 'BEGIN { printf "%.4f %d\n", e - s, m }'
 }
 
 # median NUMBER...: the median of the numbers.
