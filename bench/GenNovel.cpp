@@ -49,7 +49,7 @@ class Random {  // splitmix64: the same seed gives the same novel on every machi
 
 class Writer {
  public:
-  Writer(Random& random) : random_(random) {
+  explicit Writer(Random& random) : random_(random) {
     const std::string gbk = qinghe::cp936::FromUtf8(kCommon);
     for (size_t i = 0; i + 1 < gbk.size(); i += 2) characters_.push_back(gbk.substr(i, 2));
     for (auto text : kClauseEnd) clauseEnds_.push_back(qinghe::cp936::FromUtf8(text));

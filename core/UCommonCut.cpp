@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "UUtils.h"
 
@@ -59,6 +60,7 @@ std::string TCutFailure::Message() const {
     case Cause::NoPartSize: return "分割大小无效：" + source.string();
     case Cause::TooBig: return "文件太大(>4GB)：" + source.string();
     case Cause::PartTooLarge: return "分割大小大于文件大小,不能分割：" + source.string();
+    case Cause::NoMemory: return "内存不足，无法分割：" + source.string();
     case Cause::Unreadable:
     case Cause::PartNotWritten: break;
   }
@@ -98,7 +100,12 @@ TCutOutcome TCommonCut::Cut(const std::filesystem::path& FileName, std::uint64_t
   // One buffer for the whole cut. A byte held back from a part stays in it as the first
   // byte of the next, so the source is read once, front to back.
   const size_t partSize = static_cast<size_t>(PartSize);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(partSize);
+  std::unique_ptr<char[]> buffer;
+  try {
+    buffer = std::make_unique_for_overwrite<char[]>(partSize);
+  } catch (const std::bad_alloc&) {  // a batch must go on with its next file
+    return refuse(TCutFailure::Cause::NoMemory);
+  }
   std::uint64_t done = 0;  // bytes in written parts
   size_t filled = 0;       // bytes in the buffer
   for (std::int64_t number = 1; done < size; ++number) {

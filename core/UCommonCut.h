@@ -19,6 +19,7 @@ struct TCutFailure {
     TooBig,          // the source has 4 GiB or more
     PartTooLarge,    // the part size is greater than the source (an empty source always)
     PartNotWritten,  // io names the part and the reason; the parts before it stay
+    NoMemory,        // no memory for the buffer of one part
   };
   Cause cause = Cause::NoSource;
   std::filesystem::path source;
