@@ -14,6 +14,7 @@
 #include "Named.h"
 #include "OpenModal.h"
 #include "UFrmAdd.h"
+#include "UFrmCut.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
 #include "UFrmMerge.h"
@@ -24,12 +25,13 @@ namespace {
 
 using Opener = void (*)(QWidget* over);
 
-// The dialog each command opens; nullptr while that dialog is not built (command disabled).
-const Opener kOpenCut = nullptr;       // OpenModal<TFrmCut>
-const Opener kOpenBatchCut = nullptr;  // OpenModal<TFrmBatchCut>
-const Opener kOpenChapter = nullptr;   // OpenModal<TFrmChapter>
+// The dialog each command opens; nullptr while that dialog is not built (the command is
+// then disabled). Wiring a dialog: its include, and OpenModal<TFrmX> in place of nullptr.
+const Opener kOpenCut = OpenModal<TFrmCut>;
+const Opener kOpenBatchCut = nullptr;
+const Opener kOpenChapter = nullptr;
 const Opener kOpenMerge = OpenModal<TFrmMerge>;
-const Opener kOpenConvert = nullptr;  // OpenModal<TFrmConvert>
+const Opener kOpenConvert = nullptr;
 const Opener kOpenReplace = OpenModal<TFrmReplace>;
 const Opener kOpenAdd = OpenModal<TFrmAdd>;
 const Opener kOpenDevelop = OpenModal<TFrmDevelop>;

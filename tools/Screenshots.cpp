@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "UFrmAdd.h"
+#include "UFrmCut.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
 #include "UFrmMain.h"
@@ -29,9 +30,15 @@ std::unique_ptr<QWidget> Make() {
 
 // One line per window.
 const Shot kShots[] = {
-    {"main-window", Make<TFrmMain>},  {"develop", Make<TFrmDevelop>},
-    {"feedback", Make<TFrmFeedBack>}, {"merge", Make<TFrmMerge>},
-    {"replace", Make<TFrmReplace>},   {"add", Make<TFrmAdd>},
+    // clang-format off
+    {"main-window", Make<TFrmMain>},
+    {"cut", Make<TFrmCut>},
+    {"merge", Make<TFrmMerge>},
+    {"replace", Make<TFrmReplace>},
+    {"add", Make<TFrmAdd>},
+    {"develop", Make<TFrmDevelop>},
+    {"feedback", Make<TFrmFeedBack>},
+    // clang-format on
 };
 
 }  // namespace

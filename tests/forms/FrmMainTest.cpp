@@ -1,11 +1,14 @@
 // The main window: its commands open the right dialog, its links the right pages, and
 // every way of closing it ends the program without a question.
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -123,6 +126,47 @@ class FrmMainTest : public QObject {
     QVERIFY(modal);
     if (pushButton) QCOMPARE(OpenedBy([&] { pushButton->click(); }), dialog);
     QVERIFY(desktop_->shown.isEmpty());
+  }
+
+  // What is entered in one opening of the normal split dialog is gone in the next.
+  void reopenedDialogShowsItsDefaults() {
+    const auto state = [](QWidget* cut) {
+      const auto edit = [cut](const char* name) {
+        auto* line = cut->findChild<QLineEdit*>(name);
+        return line->text() + (line->isEnabled() ? "" : " (off)");
+      };
+      return QStringList{
+          cut->windowTitle(),
+          edit("TxtFilePath"),
+          edit("TxtFolderPath"),
+          cut->findChild<QRadioButton*>("RBtnSplit2")->isChecked() ? "size" : "count",
+          edit("TxtSize"),
+          edit("TxtCount"),
+          cut->findChild<QCheckBox*>("ChBOpen")->isChecked() ? "open" : "stay"};
+    };
+    const QStringList defaults = {"普通分割", "", "", "size", "500", "3 (off)", "open"};
+    auto* button = window_->findChild<QPushButton*>(QStringLiteral("BtnCut"));
+    desktop_->openFiles.enqueue(QStringLiteral("/tmp/a.txt"));
+    desktop_->folders.enqueue(QStringLiteral("/tmp"));
+    QStringList first, second;
+    WhenModalShown([&](QWidget* cut) {
+      first = state(cut);
+      cut->findChild<QPushButton*>("BtnAddFile")->click();
+      cut->findChild<QPushButton*>("BtnBrowse")->click();
+      cut->findChild<QRadioButton*>("RBtnSplit1")->click();
+      cut->findChild<QLineEdit*>("TxtCount")->setText("9");
+      cut->findChild<QCheckBox*>("ChBOpen")->setChecked(false);
+      QCOMPARE_NE(state(cut), defaults);
+      cut->close();
+    });
+    button->click();
+    WhenModalShown([&](QWidget* cut) {
+      second = state(cut);
+      cut->close();
+    });
+    button->click();
+    QCOMPARE(first, defaults);
+    QCOMPARE(second, defaults);
   }
 
   void linksOpenTheirPages() {
