@@ -8,7 +8,7 @@
 #include "ChapterSlice.h"
 #include "Cli.h"
 #include "CodePage.h"
-#include "FileIo.h"
+#include "MappedFile.h"
 
 namespace cli {
 namespace {
@@ -27,11 +27,9 @@ bool Positionals(int argc, char** argv, int count) {
 
 int RunChapters(int argc, char** argv) {
   if (!Positionals(argc, argv, 1)) return UsageError("用法：qinghe-cli chapters FILE");
-  std::string content;
-  if (const auto failure = qinghe::ReadWholeFile(argv[optind], content)) {
-    return Refuse(failure->Message());
-  }
-  const auto headings = qinghe::ScanChapterHeadings(content);
+  qinghe::MappedFile novel;
+  if (const auto failure = novel.Open(argv[optind])) return Refuse(failure->Message());
+  const auto headings = qinghe::ScanChapterHeadings(novel.content());
   if (headings.empty()) return Refuse(kNoChapters);
   std::string line;
   for (std::size_t i = 0; i < headings.size(); ++i) {
@@ -47,11 +45,11 @@ int RunChapterSplit(int argc, char** argv) {
   const std::filesystem::path folder = argv[optind + 1];
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return Refuse("输出的文件夹不存在!");
-  std::string content;
-  if (const auto failure = qinghe::ReadWholeFile(novel, content)) return Refuse(failure->Message());
-  const auto headings = qinghe::ScanChapterHeadings(content);
+  qinghe::MappedFile mapped;
+  if (const auto failure = mapped.Open(novel)) return Refuse(failure->Message());
+  const auto headings = qinghe::ScanChapterHeadings(mapped.content());
   if (headings.empty()) return Refuse(kNoChapters);
-  const qinghe::ChapterCut cut = qinghe::SliceChapters(content, headings, folder, novel);
+  const qinghe::ChapterCut cut = qinghe::SliceChapters(mapped.content(), headings, folder, novel);
   if (!cut.Done()) return Refuse(cut.Problem());
   Say("恭喜，小说文件分割完成！");
   Say("共写出 " + std::to_string(cut.filesWritten) + " 个文件。");

@@ -43,7 +43,11 @@ class ChapterWriter {
       cut.novelInTheWay = file;
       return false;
     }
-    if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, data)) return Fail(file, errno, cut, fd);
+    // Truncating only a file that holds something: on ext4 a truncation makes close start
+    // writing the file back at once, which slows a cut into a new folder threefold.
+    if ((info.st_size > 0 && ::ftruncate(fd, 0) != 0) || !WriteAll(fd, data)) {
+      return Fail(file, errno, cut, fd);
+    }
     if (::close(fd) != 0) return Fail(file, errno, cut);
     ++cut.filesWritten;
     return true;

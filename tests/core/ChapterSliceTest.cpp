@@ -7,6 +7,7 @@
 #include "ChapterScan.h"
 #include "ChapterSlice.h"
 #include "CodePage.h"
+#include "MappedFile.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -101,7 +102,9 @@ TEST(ChapterSlice, NeverWritesOverTheNovel) {
   TempDir folder;
   const std::string content = Gbk("第一章 甲\n一\n第二章 乙\n二\n第三章 丙\n");
   const fs::path novel = folder.Write(ChapterFileName(1, Gbk("第二章 乙")), content);
-  const qinghe::ChapterCut cut = Cut(content, folder.path(), novel);
+  qinghe::MappedFile mapped;  // as the program holds it: truncating it would pull the pages away
+  ASSERT_FALSE(mapped.Open(novel));
+  const qinghe::ChapterCut cut = Cut(mapped.content(), folder.path(), novel);
   EXPECT_FALSE(cut.Done());
   EXPECT_FALSE(cut.failure);
   EXPECT_EQ(cut.novelInTheWay, novel);

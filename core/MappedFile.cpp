@@ -1,0 +1,51 @@
+#include "MappedFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qinghe {
+
+MappedFile::~MappedFile() {
+  Close();
+}
+
+void MappedFile::Close() {
+  if (map_) ::munmap(map_, mapped_);
+  map_ = nullptr;
+  mapped_ = 0;
+  read_.clear();
+  content_ = {};
+}
+
+FileOutcome MappedFile::Open(const std::filesystem::path& file) {
+  Close();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    return FileFailure{file, FileFailure::Action::Read, error};
+  }
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    // Populated at once: one pass over the pages instead of a fault per few pages.
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map != MAP_FAILED) {
+      ::close(fd);
+      map_ = map;
+      mapped_ = size;
+      content_ = {static_cast<const char*>(map), size};
+      return std::nullopt;
+    }
+  }
+  ::close(fd);
+  if (auto failure = ReadWholeFile(file, read_)) return failure;
+  content_ = read_;
+  return std::nullopt;
+}
+
+}  // namespace qinghe

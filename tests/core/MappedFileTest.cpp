@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "MappedFile.h"
+#include "TempDir.h"
+
+using qinghe::MappedFile;
+
+TEST(MappedFile, HoldsTheWholeContentOrSaysWhyNot) {
+  TempDir dir;
+  const std::string bytes = std::string("a\0b\r\n", 5) + std::string(70000, '\xB5');
+  struct Case {
+    std::filesystem::path file;
+    std::string content;
+    int error;
+  } cases[] = {
+      {dir.Write("novel.txt", bytes), bytes, 0},
+      {dir.Write("empty.txt", ""), "", 0},
+      {"/dev/null", "", 0},
+      {dir / "missing.txt", "", ENOENT},
+      {dir.path(), "", EISDIR},
+  };
+  MappedFile mapped;  // reused: each Open drops what the previous one held
+  for (const Case& c : cases) {
+    const qinghe::FileOutcome failure = mapped.Open(c.file);
+    EXPECT_EQ(failure ? failure->error : 0, c.error) << c.file;
+    if (failure) {
+      EXPECT_EQ(failure->file, c.file);
+    }
+    EXPECT_EQ(mapped.content(), c.content) << c.file;
+  }
+}
