@@ -14,6 +14,7 @@
 #include "Desktop.h"
 #include "FileListPanel.h"
 #include "Join.h"
+#include "Named.h"
 #include "UUtils.h"
 #include "WaitCursor.h"
 
@@ -35,17 +36,16 @@ class NameOnlyEditing : public QStyledItemDelegate {
 
 TFrmMerge::TFrmMerge(QWidget* parent)
     : QDialog(parent),
-      LvFiles(new QTreeWidget),
-      BtnAdd(new QPushButton(QStringLiteral("添加文件"))),
-      BtnDelete(new QPushButton(QStringLiteral("删除文件"))),
-      BtnClear(new QPushButton(QStringLiteral("清空"))),
-      BtnUp(new QPushButton(QStringLiteral("上移"))),
-      BtnDown(new QPushButton(QStringLiteral("下移"))),
-      BtnMerge(new QPushButton(QStringLiteral("开始合并"))),
-      BtnCancel(new QPushButton(QStringLiteral("取消"))) {
+      LvFiles(Named(new QTreeWidget, "LvFiles")),
+      BtnAdd(Named(new QPushButton(QStringLiteral("添加文件")), "BtnAdd")),
+      BtnDelete(Named(new QPushButton(QStringLiteral("删除文件")), "BtnDelete")),
+      BtnClear(Named(new QPushButton(QStringLiteral("清空")), "BtnClear")),
+      BtnUp(Named(new QPushButton(QStringLiteral("上移")), "BtnUp")),
+      BtnDown(Named(new QPushButton(QStringLiteral("下移")), "BtnDown")),
+      BtnMerge(Named(new QPushButton(QStringLiteral("开始合并")), "BtnMerge")),
+      BtnCancel(Named(new QPushButton(QStringLiteral("取消")), "BtnCancel")) {
   setWindowTitle(QStringLiteral("小说合并"));
 
-  LvFiles->setObjectName(QStringLiteral("LvFiles"));
   LvFiles->setHeaderLabels({QStringLiteral("文件列表"), QString()});
   LvFiles->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   LvFiles->header()->setStretchLastSection(false);

@@ -149,7 +149,7 @@ class FrmMergeTest : public QObject {
     QCOMPARE(desktop_.pickerTitles, (QStringList{"选择需要分割的文件", "选择需要分割的文件"}));
     QCOMPARE(Captions(form), (QStringList{"a.txt", "b.txt", "a.txt"}));
     QCOMPARE(form.LvFiles->topLevelItem(1)->text(1), QString("3 KB"));
-    QVERIFY(form.LvFiles->topLevelItem(1)->icon(0).isNull() == false);
+    QVERIFY(!form.LvFiles->topLevelItem(1)->icon(0).isNull());
     QCOMPARE(form.LvFiles->columnCount(), 2);
 
     // Rename the first row in place, as a user does.
