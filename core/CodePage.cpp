@@ -21,7 +21,7 @@ constexpr int kLeadCount = 0xFE - 0x81 + 1;
 struct Tables {
   std::array<char16_t, 256> single{};                   // byte -> code point (0x00-0x80)
   std::array<char16_t, kLeadCount * 256> doubleByte{};  // (lead-0x81)*256+trail -> code point
-  std::array<std::uint16_t, 0x10000> encode{};          // code point -> GBK (1 or 2 bytes)
+  EncodeTable encode{};                                 // code point -> GBK (1 or 2 bytes)
 };
 
 class Converter {
@@ -133,6 +133,10 @@ void AppendUtf8(char32_t code, std::string& out) {
 }
 
 }  // namespace
+
+const EncodeTable& Encoder() {
+  return TheTables().encode;
+}
 
 std::u16string ToUtf16(std::string_view gbk) {
   std::u16string out;

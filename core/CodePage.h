@@ -2,6 +2,8 @@
 // Tables are built once from glibc iconv "CP936"; every conversion after that is a table walk.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,12 @@ std::string FromUtf8(std::string_view utf8);
 
 // The GBK bytes of one code point below 0x10000 appended to out ('?' when unmappable).
 void AppendChar(char16_t unit, std::string& out);
+
+// The encoder's table, for loops over large texts: the GBK code of every code point below
+// 0x10000 (the byte itself below 0x100, else lead << 8 | trail), 0 where GBK has none
+// (U+0000 included: it is the NUL byte).
+using EncodeTable = std::array<std::uint16_t, 0x10000>;
+const EncodeTable& Encoder();
 
 // Length-preserving upper-casing, character by character as the code page reads it:
 // ASCII a-z outside double-byte characters, and the full-width Latin, Greek and Cyrillic

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "CodePage.h"
+#include "TempDir.h"
+#include "UFileConvert.h"
+
+using namespace std::string_literals;
+
+TEST(FileConvert, ClassifiesHeaders) {
+  const struct {
+    std::string header;
+    TTxtEncoding encoding;
+  } cases[] = {
+      {"", teAnsi},
+      {"\xEF", teAnsi},
+      {"\xEF\xBB", teAnsi},  // the UTF-8 mark needs its third byte
+      {"\xEF\xBB\xBF", teUtf8},
+      {"\xEF\xBB"
+       "a",
+       teAnsi},
+      {"\xFF\xFE", teUtf16LE},
+      {"\xFF\xFE\0"s, teUtf16LE},  // UTF-32LE starts the same way
+      {"\xFE\xFF", teUtf16BE},
+      {"\xFE\xFF"
+       "a",
+       teUtf16BE},
+      {"\xFF\xFF\xFE", teAnsi},
+      {"ab", teAnsi},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TFileConvert::EncodingOfHeader(c.header), c.encoding);
+  EXPECT_EQ(TFileConvert::SwapByteOrder(0xABCD), 0xCDAB);
+}
+
+TEST(FileConvert, ReadsFilesAsGbkLines) {
+  const struct {
+    std::string bytes;
+    TTxtEncoding encoding;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", teAnsi, {}},
+      {"a", teAnsi, {"a"}},
+      {"\xEF\xBB", teAnsi, {"\xEF\xBB"}},
+      {"a\n\rb\xFF\x80", teAnsi, {"a", "", "b\xFF\x80"}},  // any bytes pass
+      // marks only
+      {"\xEF\xBB\xBF", teUtf8, {}},
+      {"\xFF\xFE", teUtf16LE, {}},
+      {"\xFE\xFF", teUtf16BE, {}},
+      // UTF-8
+      {"\xEF\xBB\xBF"
+       "a\r\nb",
+       teUtf8,
+       {"a", "b"}},
+      {"\xEF\xBB\xBF第一章 a", teUtf8, {"\xB5\xDA\xD2\xBB\xD5\xC2 a"}},
+      {"\xEF\xBB\xBF"
+       "a\n\xE4\xB8",
+       teUtf8,
+       {}},  // cut off: the whole text is lost
+      {"\xEF\xBB\xBF"
+       "a\n\xC3",
+       teUtf8,
+       {}},
+      {"\xEF\xBB\xBF"
+       "a\xE4\x41\x80",
+       teUtf8,
+       {}},  // a continuation byte outside 0x80-0xBF
+      {"\xEF\xBB\xBF"
+       "a😀b\n",
+       teUtf8,
+       {"a?b"}},                                     // a four-byte character is one '?'
+      {"\xEF\xBB\xBF\xF4\x90\x80\x80", teUtf8, {}},  // beyond U+10FFFF: no four-byte sequence
+      {"\xEF\xBB\xBF\xED\xA0\xBD\xED\xB8\x80"
+       "a\xED\xA0\x80",
+       teUtf8,
+       {"?a?"}},  // a surrogate pair in three-byte sequences, then a lone surrogate
+      {"\xEF\xBB\xBF"
+       "a\xC0\x80"
+       "b",
+       teUtf8,
+       {"a"}},  // an overlong NUL still ends the text
+      {"\xEF\xBB\xBF\xE0\xB8\x81\xE2\x82\xAC",
+       teUtf8,
+       {"?\x80"}},  // Thai is not in GBK; the euro is
+      // UTF-16
+      {"\xFF\xFE"
+       "a\0\n\0b\0"s,
+       teUtf16LE,
+       {"a", "b"}},
+      {"\xFE\xFF\0a\0\n\0b"s, teUtf16BE, {"a", "b"}},
+      {"\xFF\xFE"
+       "a\0\r\0\n\0b\0\0\0c\0"s,
+       teUtf16LE,
+       {"a", "b"}},  // a code unit 0 ends the text
+      {"\xFF\xFE\0\0a\0"s, teUtf16LE, {}},
+      {"\xFF\xFE"
+       "a\0b"s,
+       teUtf16LE,
+       {"a"}},  // a trailing odd byte is dropped
+      {"\xFF\xFE\x2C\x7B\x3D\xD8\x00\xDE\x00\xD8"
+       "a\0"s,
+       teUtf16LE,
+       {"\xB5\xDA??a"}},  // a surrogate pair is one '?', a lone surrogate another
+      {"\xFE\xFF\x7B\x2C\x0E\x01"s, teUtf16BE, {"\xB5\xDA?"}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::vector<std::string> lines{"old"};
+    TTxtEncoding encoding{};
+    ASSERT_TRUE(TFileConvert::ReadAsAnsi(dir.Write("t.txt", c.bytes), lines, encoding)) << c.bytes;
+    EXPECT_EQ(encoding, c.encoding) << c.bytes;
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+}
+
+TEST(FileConvert, UnreadableFileLeavesLinesAlone) {
+  TempDir dir;
+  std::vector<std::string> lines{"old"};
+  TTxtEncoding encoding = teUtf8;
+  EXPECT_FALSE(TFileConvert::ReadAsAnsi(dir / "missing.txt", lines, encoding));
+  EXPECT_FALSE(TFileConvert::ReadAsAnsi(dir.path(), lines, encoding));
+  EXPECT_EQ(lines, std::vector<std::string>{"old"});
+  EXPECT_EQ(encoding, teUtf8);
+  EXPECT_TRUE(TFileConvert::ConvertToAnsiText(dir / "missing.txt").failure);
+}
+
+TEST(FileConvert, ConvertsToCrLfTextAndFlagsLostText) {
+  const struct {
+    std::string bytes;
+    std::string text;
+    bool undecodable;
+  } cases[] = {
+      {"", "", false},
+      {"\xEF\xBB\xBF", "", false},
+      {"a\nb", "a\r\nb\r\n", false},
+      {"\xFF\xFE"
+       "a\0\n\0b\0"s,
+       "a\r\nb\r\n", false},
+      {"\xEF\xBB\xBF\xE4\xB8", "", true},
+      {"\0abc"s, "", true},
+      {"\xFF\xFE\0\0a\0"s, "", true},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const TAnsiText result = TFileConvert::ConvertToAnsiText(dir.Write("t.txt", c.bytes));
+    EXPECT_FALSE(result.failure) << c.bytes;
+    EXPECT_EQ(result.text, c.text) << c.bytes;
+    EXPECT_EQ(result.undecodable, c.undecodable) << c.bytes;
+  }
+}
+
+namespace {
+
+std::string Iconv(const char* to, const char* from, std::string in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "iconv_open failed";
+  std::string out(in.size() * 4 + 16, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1)) return "iconv failed";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace
+
+// Every two-byte GBK character that iconv knows: decoding agrees with iconv, and the UTF-8
+// and UTF-16 forms of all of them convert to the GBK bytes iconv gives.
+TEST(FileConvert, AgreesWithIconvOnEveryTwoByteCharacter) {
+  std::string gbk;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      if (trail != 0x7F && Iconv("UTF-16LE", "CP936", pair).size() == 2) gbk += pair;
+    }
+  }
+  ASSERT_GT(gbk.size(), 2 * 20000u);
+  const std::string utf8 = Iconv("UTF-8", "CP936", gbk);
+  const std::string utf16le = Iconv("UTF-16LE", "CP936", gbk);
+  const std::string utf16be = Iconv("UTF-16BE", "CP936", gbk);
+  EXPECT_EQ(qinghe::cp936::ToUtf8(gbk), utf8);
+
+  const std::string expected = Iconv("CP936", "UTF-8", utf8);
+  EXPECT_EQ(TFileConvert::DecodeToAnsi("\xEF\xBB\xBF" + utf8, teUtf8), expected);
+  EXPECT_EQ(TFileConvert::DecodeToAnsi("\xFF\xFE" + utf16le, teUtf16LE), expected);
+  EXPECT_EQ(TFileConvert::DecodeToAnsi("\xFE\xFF" + utf16be, teUtf16BE), expected);
+}
