@@ -45,10 +45,44 @@ void AppendLinesCrLf(const std::vector<std::string_view>& lines, std::string& ou
 
 void AppendNormalizedLines(std::string_view text, std::string& out) {
   out.reserve(out.size() + text.size() + text.size() / 32 + 2);
-  ForEachLine(text, [&](std::string_view line) {
-    out.append(line);
+  LineNormalizer normalizer;
+  normalizer.Append(text, out);
+  normalizer.Finish(out);
+}
+
+void LineNormalizer::Append(std::string_view piece, std::string& out) {
+  if (ended_) return;
+  if (const std::string_view whole = UpToNul(piece); whole.size() < piece.size()) {
+    piece = whole;
+    ended_ = true;
+  }
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  while (p < end) {
+    if (afterCr_) {
+      afterCr_ = false;
+      if (*p == '\n') {
+        ++p;
+        continue;
+      }
+    }
+    const char* lineEnd = p;
+    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+    out.append(p, static_cast<size_t>(lineEnd - p));
+    if (lineEnd == end) {
+      midLine_ = true;
+      break;
+    }
     out.append("\r\n");
-  });
+    midLine_ = false;
+    afterCr_ = *lineEnd == '\r';
+    p = lineEnd + 1;
+  }
+}
+
+void LineNormalizer::Finish(std::string& out) {
+  if (midLine_) out.append("\r\n");
+  midLine_ = false;
 }
 
 std::string NormalizeLines(std::string_view text) {

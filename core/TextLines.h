@@ -19,4 +19,17 @@ void AppendLinesCrLf(const std::vector<std::string_view>& lines, std::string& ou
 std::string NormalizeLines(std::string_view text);
 void AppendNormalizedLines(std::string_view text, std::string& out);
 
+// AppendNormalizedLines for a text that arrives in pieces (a large file read in chunks):
+// Append every piece in order, then Finish; out may be emptied between calls.
+class LineNormalizer {
+ public:
+  void Append(std::string_view piece, std::string& out);
+  void Finish(std::string& out);
+
+ private:
+  bool ended_ = false;    // a NUL ended the text: the rest is dropped
+  bool afterCr_ = false;  // the last byte was CR: an LF right after it ends no further line
+  bool midLine_ = false;  // bytes of a line whose end has not come yet
+};
+
 }  // namespace qinghe

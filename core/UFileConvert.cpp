@@ -1,6 +1,11 @@
 #include "UFileConvert.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "CodePage.h"
@@ -20,19 +25,44 @@ size_t MarkLength(TTxtEncoding encoding) {
   return 0;
 }
 
-// Writes the GBK bytes of UTF-16 code units. The output may trail the input in the same
-// buffer: no code unit gives more GBK bytes than it took to read. A surrogate pair is one
-// character, so it gives one '?'; a lone surrogate gives one too.
-class GbkWriter {
+// Decodes the text after the mark into GBK, piece by piece as the file is read, or in place:
+// no code unit gives more GBK bytes than it took to read, so the output never overtakes
+// the input. A character GBK cannot hold becomes one '?', a surrogate pair included; a
+// trailing odd byte of UTF-16 forms no code unit and is dropped.
+class GbkDecoder {
  public:
-  explicit GbkWriter(char* out) : begin_(out), out_(out) {}
+  explicit GbkDecoder(TTxtEncoding encoding) : encoding_(encoding) {}
+
+  // Decodes the whole characters at the front of [in, in + size) into out, which has room
+  // for size bytes (out may be in). Bytes of a character cut by the end of the piece stay
+  // unread unless last says that nothing follows. Returns the bytes read; out_ moves on.
+  size_t Decode(const char* in, size_t size, bool last, char*& out) {
+    out_ = out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in);
+    size_t read = 0;
+    if (encoding_ == teUtf8) {
+      read = DecodeUtf8(bytes, size, last);
+    } else if (encoding_ == teUtf16LE) {
+      read = DecodeUtf16<false>(bytes, size, last);
+    } else {
+      read = DecodeUtf16<true>(bytes, size, last);
+    }
+    out = out_;
+    return read;
+  }
+
+  // UTF-8 that ended inside a sequence or had a bad continuation byte: the text is lost.
+  bool malformed() const { return malformed_; }
+
+ private:
+  static constexpr bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
   void PutAscii(unsigned char byte) {
     *out_++ = static_cast<char>(byte);
     afterHighSurrogate_ = false;
   }
 
-  void PutBeyondBmp() {
+  void PutUnmappable() {
     *out_++ = kDefaultChar;
     afterHighSurrogate_ = false;
   }
@@ -47,72 +77,104 @@ class GbkWriter {
     }
     afterHighSurrogate_ = false;
     const std::uint16_t code = table_[unit];
-    if (code == 0) {
-      *out_++ = kDefaultChar;
-    } else if (code < 0x100) {
-      *out_++ = static_cast<char>(code);
-    } else {
+    if (code >= 0x100) {
       out_[0] = static_cast<char>(code >> 8);
       out_[1] = static_cast<char>(code & 0xFF);
       out_ += 2;
+    } else {
+      *out_++ = code ? static_cast<char>(code) : kDefaultChar;
     }
   }
 
-  size_t size() const { return static_cast<size_t>(out_ - begin_); }
-
- private:
-  const qinghe::cp936::EncodeTable& table_ = qinghe::cp936::Encoder();
-  char* const begin_;
-  char* out_;
-  bool afterHighSurrogate_ = false;
-};
-
-constexpr bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// A byte of 0x80 or more leads a sequence of three bytes when its bit 0x20 is set, else of
-// two; the code unit is the low 16 bits of the value (overlong forms and surrogates pass).
-// A valid four-byte sequence (U+10000-U+10FFFF) is one character. False when the text
-// ends inside a sequence or a continuation byte is not 0x80-0xBF.
-bool DecodeUtf8(const unsigned char* in, const unsigned char* const end, GbkWriter& out) {
-  while (in < end) {
-    const unsigned char lead = *in;
-    if (lead < 0x80) {
-      out.PutAscii(lead);
-      ++in;
-      continue;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4 && end - in >= 4 && IsContinuation(in[1]) &&
-        IsContinuation(in[2]) && IsContinuation(in[3])) {
-      const std::uint32_t code =
-          (lead & 0x07u) << 18 | (in[1] & 0x3Fu) << 12 | (in[2] & 0x3Fu) << 6 | (in[3] & 0x3Fu);
-      if (code >= 0x10000 && code <= 0x10FFFF) {
-        out.PutBeyondBmp();
-        in += 4;
+  // A byte of 0x80 or more leads a sequence of three bytes when its bit 0x20 is set, else
+  // of two, whose code unit is the low 16 bits of its value: overlong forms and surrogates
+  // pass, and so does a continuation byte in lead position. A valid four-byte sequence
+  // (U+10000-U+10FFFF) is one character beyond the BMP.
+  size_t DecodeUtf8(const unsigned char* in, size_t size, bool last) {
+    size_t i = 0;
+    while (i < size) {
+      const unsigned char lead = in[i];
+      if (lead < 0x80) {
+        PutAscii(lead);
+        ++i;
         continue;
       }
+      const size_t left = size - i;
+      if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 && !last) break;  // wait for the rest of a possible four-byte character
+        if (left >= 4 && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
+            IsContinuation(in[i + 3])) {
+          const std::uint32_t code = (lead & 0x07u) << 18 | (in[i + 1] & 0x3Fu) << 12 |
+                                     (in[i + 2] & 0x3Fu) << 6 | (in[i + 3] & 0x3Fu);
+          if (code >= 0x10000 && code <= 0x10FFFF) {
+            PutUnmappable();
+            i += 4;
+            continue;
+          }
+        }
+      }
+      const size_t length = lead & 0x20 ? 3 : 2;
+      if (left < length) {
+        malformed_ = last;
+        break;
+      }
+      const unsigned char second = in[i + 1];
+      const unsigned char third = length == 3 ? in[i + 2] : 0x80;
+      if (!IsContinuation(second) || !IsContinuation(third)) {
+        malformed_ = true;
+        break;
+      }
+      const std::uint32_t value =
+          length == 3 ? (lead & 0x3Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu)
+                      : (lead & 0x3Fu) << 6 | (second & 0x3Fu);
+      Put(static_cast<std::uint16_t>(value & 0xFFFF));
+      i += length;
     }
-    const ptrdiff_t length = lead & 0x20 ? 3 : 2;
-    if (end - in < length) return false;
-    std::uint32_t value = lead & 0x3Fu;
-    for (ptrdiff_t k = 1; k < length; ++k) {
-      if (!IsContinuation(in[k])) return false;
-      value = value << 6 | (in[k] & 0x3Fu);
-    }
-    out.Put(static_cast<std::uint16_t>(value & 0xFFFF));
-    in += length;
+    return i;
   }
-  return true;
-}
 
-// Whole code units only: a trailing odd byte forms none and is dropped.
-template <bool kBigEndian>
-void DecodeUtf16(const unsigned char* in, size_t units, GbkWriter& out) {
-  for (size_t i = 0; i < units; ++i, in += 2) {
-    const auto unit = static_cast<std::uint16_t>(in[0] | in[1] << 8);  // first byte low
-    out.Put(kBigEndian ? TFileConvert::SwapByteOrder(unit) : unit);
+  template <bool kBigEndian>
+  size_t DecodeUtf16(const unsigned char* in, size_t size, bool last) {
+    const size_t units = size / 2;
+    for (size_t i = 0; i < units; ++i) {
+      const auto unit = static_cast<std::uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
+      Put(kBigEndian ? TFileConvert::SwapByteOrder(unit) : unit);
+    }
+    return last ? size : units * 2;  // the odd byte at the very end is dropped
   }
+
+  const qinghe::cp936::EncodeTable& table_ = qinghe::cp936::Encoder();
+  const TTxtEncoding encoding_;
+  char* out_ = nullptr;
+  bool afterHighSurrogate_ = false;
+  bool malformed_ = false;
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  const int fd_;
+};
+
+// Fills buffer from fd as far as the file goes; the bytes read, or -1 with errno set.
+ssize_t ReadFull(int fd, char* buffer, size_t size) {
+  size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = ::read(fd, buffer + filled, size - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(filled);
 }
 
 }  // namespace
@@ -128,45 +190,68 @@ TTxtEncoding TFileConvert::EncodingOfHeader(std::string_view header) {
 std::string TFileConvert::DecodeToAnsi(std::string bytes, TTxtEncoding encoding) {
   if (encoding == teAnsi) return bytes;
   const size_t mark = std::min(MarkLength(encoding), bytes.size());
-  const auto* body = reinterpret_cast<const unsigned char*>(bytes.data()) + mark;
-  const size_t bodySize = bytes.size() - mark;
-  GbkWriter out(bytes.data());
-  if (encoding == teUtf8) {
-    if (!DecodeUtf8(body, body + bodySize, out)) return {};
-  } else if (encoding == teUtf16LE) {
-    DecodeUtf16<false>(body, bodySize / 2, out);
-  } else {
-    DecodeUtf16<true>(body, bodySize / 2, out);
-  }
-  bytes.resize(out.size());
+  GbkDecoder decoder(encoding);
+  char* out = bytes.data();
+  decoder.Decode(bytes.data() + mark, bytes.size() - mark, true, out);
+  bytes.resize(decoder.malformed() ? 0 : static_cast<size_t>(out - bytes.data()));
   return bytes;
-}
-
-TAnsiText TFileConvert::ConvertToAnsiText(const std::filesystem::path& file) {
-  TAnsiText result;
-  try {
-    std::string bytes;
-    if ((result.failure = qinghe::ReadWholeFile(file, bytes))) return result;
-    result.encoding = EncodingOfHeader(std::string_view(bytes).substr(0, 3));
-    const size_t bodySize = bytes.size() - MarkLength(result.encoding);
-    const std::string decoded = DecodeToAnsi(std::move(bytes), result.encoding);
-    result.text = qinghe::NormalizeLines(decoded);
-    result.undecodable = bodySize > 0 && result.text.empty();
-  } catch (const std::bad_alloc&) {
-    result.text.clear();
-    result.failure = qinghe::FileFailure{file, qinghe::FileFailure::Action::Read, ENOMEM};
-  }
-  return result;
 }
 
 TConvertResult TFileConvert::ConvertFile(const std::filesystem::path& source,
                                          const std::filesystem::path& target) {
+  constexpr size_t kChunk = 4 << 20;
   TConvertResult result;
-  TAnsiText loaded = ConvertToAnsiText(source);
-  result.encoding = loaded.encoding;
-  result.failure = std::move(loaded.failure);
-  result.undecodable = loaded.undecodable;
-  if (result.ok()) result.failure = qinghe::ReplaceFileContent(target, loaded.text);
+  auto readFailure = [&](int error) {
+    result.failure = qinghe::FileFailure{source, qinghe::FileFailure::Action::Read, error};
+    return result;
+  };
+  try {
+    const Descriptor fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return readFailure(errno);
+    qinghe::FileReplacement replacement(target);
+    if ((result.failure = replacement.Open())) return result;
+
+    // in[begin, end) holds what was read but not yet decoded: the rest of a character cut
+    // by the end of a chunk, then the next chunk.
+    std::string in(kChunk + 4, '\0'), decoded(kChunk + 4, '\0'), out;
+    out.reserve(kChunk + kChunk / 16);
+    ssize_t n = ReadFull(fd.get(), in.data(), kChunk);
+    if (n < 0) return readFailure(errno);
+    result.encoding = EncodingOfHeader(std::string_view(in.data(), std::min<size_t>(n, 3)));
+    GbkDecoder decoder(result.encoding);
+    qinghe::LineNormalizer normalizer;
+    const size_t mark = MarkLength(result.encoding);
+    size_t begin = mark, end = static_cast<size_t>(n);
+    std::uint64_t total = end, written = 0;
+    for (;;) {
+      const bool last = n < static_cast<ssize_t>(kChunk);
+      std::string_view text(in.data() + begin, end - begin);
+      if (result.encoding != teAnsi) {
+        char* decodedEnd = decoded.data();
+        begin += decoder.Decode(text.data(), text.size(), last, decodedEnd);
+        if (decoder.malformed()) break;
+        text = std::string_view(decoded.data(), static_cast<size_t>(decodedEnd - decoded.data()));
+      } else {
+        begin = end;
+      }
+      out.clear();
+      normalizer.Append(text, out);
+      if (last) normalizer.Finish(out);
+      written += out.size();
+      if ((result.failure = replacement.Write(out))) return result;
+      if (last) break;
+      std::memmove(in.data(), in.data() + begin, end - begin);
+      end -= begin;
+      begin = 0;
+      if ((n = ReadFull(fd.get(), in.data() + end, kChunk)) < 0) return readFailure(errno);
+      end += static_cast<size_t>(n);
+      total += static_cast<size_t>(n);
+    }
+    result.undecodable = decoder.malformed() || (total > mark && written == 0);
+    if (!result.undecodable) result.failure = replacement.Commit();
+  } catch (const std::bad_alloc&) {
+    return readFailure(ENOMEM);
+  }
   return result;
 }
 

@@ -12,20 +12,12 @@
 // The encoding class of a file.
 enum TTxtEncoding : unsigned char { teAnsi = 1, teUtf8 = 2, teUtf16LE = 3, teUtf16BE = 4 };
 
-// A file's text in GBK, ready to be saved.
-struct TAnsiText {
-  qinghe::FileOutcome failure;  // set when the file could not be read
-  TTxtEncoding encoding = teAnsi;
-  std::string text;  // GBK, every line followed by CR LF, nothing after the first NUL
-  // The file holds something after its mark but no line comes of it (malformed UTF-8, or a
-  // text that starts with NUL): saving it would only destroy the text.
-  bool undecodable = false;
-};
-
 // The outcome of saving a file's text as GBK.
 struct TConvertResult {
   qinghe::FileOutcome failure;  // reading the source or writing the target failed
-  bool undecodable = false;     // refused (see TAnsiText); nothing was written
+  // Refused, nothing written: the source holds something after its mark but no line comes
+  // of it (malformed UTF-8, or a text that starts with NUL); saving it would only destroy it.
+  bool undecodable = false;
   TTxtEncoding encoding = teAnsi;
   bool ok() const { return !failure && !undecodable; }
 };
@@ -45,9 +37,6 @@ class TFileConvert {
   // reused for the result. UTF-8 that ends inside a sequence or has a continuation byte
   // outside 0x80-0xBF gives an empty text. Characters GBK cannot hold become one '?' each.
   static std::string DecodeToAnsi(std::string bytes, TTxtEncoding encoding);
-
-  // Reads file and gives its text as GBK lines followed by CR LF.
-  static TAnsiText ConvertToAnsiText(const std::filesystem::path& file);
 
   // Saves the text of source as GBK lines followed by CR LF, without a mark, in target. The
   // source is read whole before target is replaced (through a temporary file), so target may

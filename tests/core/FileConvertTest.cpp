@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <optional>
+
 #include "CodePage.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "UFileConvert.h"
 
 using namespace std::string_literals;
@@ -120,31 +123,64 @@ TEST(FileConvert, UnreadableFileLeavesLinesAlone) {
   EXPECT_FALSE(TFileConvert::ReadAsAnsi(dir.path(), lines, encoding));
   EXPECT_EQ(lines, std::vector<std::string>{"old"});
   EXPECT_EQ(encoding, teUtf8);
-  EXPECT_TRUE(TFileConvert::ConvertToAnsiText(dir / "missing.txt").failure);
 }
 
-TEST(FileConvert, ConvertsToCrLfTextAndFlagsLostText) {
+TEST(FileConvert, SavesCrLfTextAndRefusesLostText) {
   const struct {
     std::string bytes;
-    std::string text;
-    bool undecodable;
+    std::optional<std::string> saved;  // none: refused, the target keeps its content
   } cases[] = {
-      {"", "", false},
-      {"\xEF\xBB\xBF", "", false},
-      {"a\nb", "a\r\nb\r\n", false},
+      {"", ""},
+      {"\xEF\xBB\xBF", ""},
+      {"a\nb", "a\r\nb\r\n"},
       {"\xFF\xFE"
        "a\0\n\0b\0"s,
-       "a\r\nb\r\n", false},
-      {"\xEF\xBB\xBF\xE4\xB8", "", true},
-      {"\0abc"s, "", true},
-      {"\xFF\xFE\0\0a\0"s, "", true},
+       "a\r\nb\r\n"},
+      {"\xEF\xBB\xBF\xE4\xB8", std::nullopt},
+      {"\xEF\xBB\xBF"
+       "a\0\xE4"s,
+       std::nullopt},  // malformed after the NUL still loses the whole text
+      {"\0abc"s, std::nullopt},
+      {"\xFF\xFE\0\0a\0"s, std::nullopt},
   };
   TempDir dir;
   for (const auto& c : cases) {
-    const TAnsiText result = TFileConvert::ConvertToAnsiText(dir.Write("t.txt", c.bytes));
+    const auto target = dir.Write("target.txt", "old");
+    const TConvertResult result = TFileConvert::ConvertFile(dir.Write("t.txt", c.bytes), target);
     EXPECT_FALSE(result.failure) << c.bytes;
-    EXPECT_EQ(result.text, c.text) << c.bytes;
-    EXPECT_EQ(result.undecodable, c.undecodable) << c.bytes;
+    EXPECT_EQ(result.undecodable, !c.saved) << c.bytes;
+    EXPECT_EQ(ReadBytes(target), c.saved.value_or("old")) << c.bytes;
+  }
+
+  const auto inPlace = dir.Write("in-place.txt", "\xEF\xBB\xBF第\na");
+  EXPECT_TRUE(TFileConvert::ConvertFile(inPlace, inPlace).ok());
+  EXPECT_EQ(ReadBytes(inPlace), "\xB5\xDA\r\na\r\n");
+
+  const TConvertResult missing = TFileConvert::ConvertFile(dir / "none.txt", dir / "out.txt");
+  ASSERT_TRUE(missing.failure);
+  EXPECT_EQ(missing.failure->action, qinghe::FileFailure::Action::Read);
+  const TConvertResult unwritable = TFileConvert::ConvertFile(inPlace, dir / "no/out.txt");
+  ASSERT_TRUE(unwritable.failure);
+  EXPECT_EQ(unwritable.failure->action, qinghe::FileFailure::Action::Write);
+}
+
+// The converter reads 4 MiB at a time: a character, a surrogate pair or a CR LF cut by the
+// end of a chunk converts as it does in one piece.
+TEST(FileConvert, ChunkEndsChangeNothing) {
+  constexpr size_t kChunk = 4 << 20;
+  const std::string utf8 = "第😀\r\n\xED\xA0\xBD\xED\xB8\x80\xC3\xA9";
+  const std::string utf16 = "\x2C\x7B\x3D\xD8\x00\xDE\r\0\n\0"s;
+  TempDir dir;
+  for (const auto& [mark, pattern] : {std::pair{"\xEF\xBB\xBF"s, utf8}, {"\xFF\xFE"s, utf16}}) {
+    for (size_t shift = 0; shift < pattern.size(); ++shift) {
+      std::string bytes = mark + std::string(kChunk - mark.size() - shift, 'x');
+      for (int i = 0; i < 3; ++i) bytes += pattern;
+      const auto source = dir.Write("big.txt", bytes);
+      ASSERT_TRUE(TFileConvert::ConvertFile(source, dir / "out.txt").ok());
+      const std::string expected = qinghe::NormalizeLines(
+          TFileConvert::DecodeToAnsi(bytes, TFileConvert::EncodingOfHeader(mark)));
+      ASSERT_EQ(ReadBytes(dir / "out.txt"), expected) << mark.size() << " shift " << shift;
+    }
   }
 }
 

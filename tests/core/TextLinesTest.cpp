@@ -25,6 +25,14 @@ TEST(TextLines, SplitsAtEveryKindOfLineEnd) {
     std::string written;
     qinghe::AppendLinesCrLf(c.lines, written);
     EXPECT_EQ(NormalizeLines(c.text), written) << c.text;
+    for (size_t cut = 0; cut <= c.text.size(); ++cut) {  // the same in two pieces
+      qinghe::LineNormalizer normalizer;
+      std::string pieces;
+      normalizer.Append(std::string_view(c.text).substr(0, cut), pieces);
+      normalizer.Append(std::string_view(c.text).substr(cut), pieces);
+      normalizer.Finish(pieces);
+      EXPECT_EQ(pieces, written) << c.text << " cut at " << cut;
+    }
   }
 }
 
