@@ -1,5 +1,6 @@
 #include "TextLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qinghe {
@@ -10,15 +11,40 @@ std::string_view UpToNul(std::string_view text) {
   return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
 
+// The line ends of a text, front to back. memchr is far quicker than a loop over the bytes;
+// the next CR and the next LF are kept until they are passed.
+class LineEndFinder {
+ public:
+  LineEndFinder(const char* begin, const char* end)
+      : end_(end), cr_(Find('\r', begin)), lf_(Find('\n', begin)) {}
+
+  // The first CR or LF at or after p, or the end of the text.
+  const char* Next(const char* p) {
+    if (cr_ < p) cr_ = Find('\r', p);
+    if (lf_ < p) lf_ = Find('\n', p);
+    return std::min(cr_, lf_);
+  }
+
+ private:
+  const char* Find(char byte, const char* from) const {
+    const void* found = std::memchr(from, byte, static_cast<size_t>(end_ - from));
+    return found ? static_cast<const char*>(found) : end_;
+  }
+
+  const char* const end_;
+  const char* cr_;
+  const char* lf_;
+};
+
 // Calls sink(line) for every line of text.
 template <typename Sink>
 void ForEachLine(std::string_view text, Sink&& sink) {
   text = UpToNul(text);
   const char* p = text.data();
   const char* const end = p + text.size();
+  LineEndFinder lineEnds(p, end);
   while (p < end) {
-    const char* lineEnd = p;
-    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+    const char* lineEnd = lineEnds.Next(p);
     sink(std::string_view(p, static_cast<size_t>(lineEnd - p)));
     if (lineEnd == end) break;
     p = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
@@ -58,6 +84,7 @@ void LineNormalizer::Append(std::string_view piece, std::string& out) {
   }
   const char* p = piece.data();
   const char* const end = p + piece.size();
+  LineEndFinder lineEnds(p, end);
   while (p < end) {
     if (afterCr_) {
       afterCr_ = false;
@@ -66,8 +93,7 @@ void LineNormalizer::Append(std::string_view piece, std::string& out) {
         continue;
       }
     }
-    const char* lineEnd = p;
-    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+    const char* lineEnd = lineEnds.Next(p);
     out.append(p, static_cast<size_t>(lineEnd - p));
     if (lineEnd == end) {
       midLine_ = true;

@@ -25,29 +25,145 @@ size_t MarkLength(TTxtEncoding encoding) {
   return 0;
 }
 
+// Writes the GBK bytes of code units. Lives in local variables during a decoding loop so
+// that its pointer stays in a register (stores through char* could touch any member).
+struct GbkWriter {
+  char* out;
+  bool afterHighSurrogate;
+  const std::uint16_t* table = qinghe::cp936::Encoder().data();
+
+  void PutAscii(unsigned char byte) {
+    *out++ = static_cast<char>(byte);
+    afterHighSurrogate = false;
+  }
+
+  void PutUnmappable() {
+    *out++ = kDefaultChar;
+    afterHighSurrogate = false;
+  }
+
+  // A surrogate pair is one character, so it gives one '?'; a lone surrogate gives one too.
+  void Put(std::uint16_t unit) {
+    if (unit < 0x80) return PutAscii(static_cast<unsigned char>(unit));
+    if (static_cast<std::uint16_t>(unit - 0xD800) < 0x800) {
+      const bool low = unit >= 0xDC00;
+      if (!(low && afterHighSurrogate)) *out++ = kDefaultChar;
+      afterHighSurrogate = !low;
+      return;
+    }
+    afterHighSurrogate = false;
+    const std::uint16_t code = table[unit];
+    if (code >= 0x100) {
+      out[0] = static_cast<char>(code >> 8);
+      out[1] = static_cast<char>(code & 0xFF);
+      out += 2;
+    } else {
+      *out++ = code ? static_cast<char>(code) : kDefaultChar;
+    }
+  }
+};
+
+constexpr bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// A byte of 0x80 or more leads a sequence of three bytes when its bit 0x20 is set, else of
+// two, whose code unit is the low 16 bits of its value: overlong forms and surrogates pass,
+// and so does a continuation byte in lead position. A valid four-byte sequence
+// (U+10000-U+10FFFF) is one character beyond the BMP. Returns the bytes read; malformed
+// when a continuation byte is not 0x80-0xBF, or the text ends inside a sequence.
+size_t DecodeUtf8(const unsigned char* in, size_t size, bool last, GbkWriter& writer,
+                  bool& malformed) {
+  GbkWriter w = writer;  // a local copy stays in registers
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char lead = in[i];
+    if (lead < 0x80) {
+      w.PutAscii(lead);
+      ++i;
+      continue;
+    }
+    const size_t left = size - i;
+    if ((lead & 0xF0) == 0xE0 && left >= 3) {  // most of a Chinese text
+      if (!IsContinuation(in[i + 1]) || !IsContinuation(in[i + 2])) {
+        malformed = true;
+        break;
+      }
+      w.Put(static_cast<std::uint16_t>((lead & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 |
+                                       (in[i + 2] & 0x3Fu)));
+      i += 3;
+      continue;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      if (left < 4 && !last) break;  // wait for the rest of a possible four-byte character
+      if (left >= 4 && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
+          IsContinuation(in[i + 3])) {
+        const std::uint32_t code = (lead & 0x07u) << 18 | (in[i + 1] & 0x3Fu) << 12 |
+                                   (in[i + 2] & 0x3Fu) << 6 | (in[i + 3] & 0x3Fu);
+        if (code >= 0x10000 && code <= 0x10FFFF) {
+          w.PutUnmappable();
+          i += 4;
+          continue;
+        }
+      }
+    }
+    const size_t length = lead & 0x20 ? 3 : 2;
+    if (left < length) {
+      malformed = last;
+      break;
+    }
+    const unsigned char second = in[i + 1];
+    const unsigned char third = length == 3 ? in[i + 2] : 0x80;
+    if (!IsContinuation(second) || !IsContinuation(third)) {
+      malformed = true;
+      break;
+    }
+    const std::uint32_t value = length == 3
+                                    ? (lead & 0x3Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu)
+                                    : (lead & 0x3Fu) << 6 | (second & 0x3Fu);
+    w.Put(static_cast<std::uint16_t>(value & 0xFFFF));
+    i += length;
+  }
+  writer = w;
+  return i;
+}
+
+// A trailing odd byte forms no code unit and is dropped.
+template <bool kBigEndian>
+size_t DecodeUtf16(const unsigned char* in, size_t size, bool last, GbkWriter& writer) {
+  GbkWriter w = writer;  // a local copy stays in registers
+  const size_t units = size / 2;
+  for (size_t i = 0; i < units; ++i) {
+    const auto unit = static_cast<std::uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
+    w.Put(kBigEndian ? TFileConvert::SwapByteOrder(unit) : unit);
+  }
+  writer = w;
+  return last ? size : units * 2;
+}
+
 // Decodes the text after the mark into GBK, piece by piece as the file is read, or in place:
 // no code unit gives more GBK bytes than it took to read, so the output never overtakes
-// the input. A character GBK cannot hold becomes one '?', a surrogate pair included; a
-// trailing odd byte of UTF-16 forms no code unit and is dropped.
+// the input. A character GBK cannot hold becomes one '?'.
 class GbkDecoder {
  public:
   explicit GbkDecoder(TTxtEncoding encoding) : encoding_(encoding) {}
 
   // Decodes the whole characters at the front of [in, in + size) into out, which has room
-  // for size bytes (out may be in). Bytes of a character cut by the end of the piece stay
-  // unread unless last says that nothing follows. Returns the bytes read; out_ moves on.
+  // for size bytes (out may be in), and moves out on. Bytes of a character cut by the end
+  // of the piece stay unread unless last says that nothing follows. Returns the bytes read.
   size_t Decode(const char* in, size_t size, bool last, char*& out) {
-    out_ = out;
+    GbkWriter w{out, afterHighSurrogate_};
     const auto* bytes = reinterpret_cast<const unsigned char*>(in);
     size_t read = 0;
     if (encoding_ == teUtf8) {
-      read = DecodeUtf8(bytes, size, last);
+      read = DecodeUtf8(bytes, size, last, w, malformed_);
     } else if (encoding_ == teUtf16LE) {
-      read = DecodeUtf16<false>(bytes, size, last);
+      read = DecodeUtf16<false>(bytes, size, last, w);
     } else {
-      read = DecodeUtf16<true>(bytes, size, last);
+      read = DecodeUtf16<true>(bytes, size, last, w);
     }
-    out = out_;
+    out = w.out;
+    afterHighSurrogate_ = w.afterHighSurrogate;
     return read;
   }
 
@@ -55,97 +171,7 @@ class GbkDecoder {
   bool malformed() const { return malformed_; }
 
  private:
-  static constexpr bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-  void PutAscii(unsigned char byte) {
-    *out_++ = static_cast<char>(byte);
-    afterHighSurrogate_ = false;
-  }
-
-  void PutUnmappable() {
-    *out_++ = kDefaultChar;
-    afterHighSurrogate_ = false;
-  }
-
-  void Put(std::uint16_t unit) {
-    if (unit < 0x80) return PutAscii(static_cast<unsigned char>(unit));
-    if (unit >= 0xD800 && unit <= 0xDFFF) {
-      const bool low = unit >= 0xDC00;
-      if (!(low && afterHighSurrogate_)) *out_++ = kDefaultChar;
-      afterHighSurrogate_ = !low;
-      return;
-    }
-    afterHighSurrogate_ = false;
-    const std::uint16_t code = table_[unit];
-    if (code >= 0x100) {
-      out_[0] = static_cast<char>(code >> 8);
-      out_[1] = static_cast<char>(code & 0xFF);
-      out_ += 2;
-    } else {
-      *out_++ = code ? static_cast<char>(code) : kDefaultChar;
-    }
-  }
-
-  // A byte of 0x80 or more leads a sequence of three bytes when its bit 0x20 is set, else
-  // of two, whose code unit is the low 16 bits of its value: overlong forms and surrogates
-  // pass, and so does a continuation byte in lead position. A valid four-byte sequence
-  // (U+10000-U+10FFFF) is one character beyond the BMP.
-  size_t DecodeUtf8(const unsigned char* in, size_t size, bool last) {
-    size_t i = 0;
-    while (i < size) {
-      const unsigned char lead = in[i];
-      if (lead < 0x80) {
-        PutAscii(lead);
-        ++i;
-        continue;
-      }
-      const size_t left = size - i;
-      if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 && !last) break;  // wait for the rest of a possible four-byte character
-        if (left >= 4 && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
-            IsContinuation(in[i + 3])) {
-          const std::uint32_t code = (lead & 0x07u) << 18 | (in[i + 1] & 0x3Fu) << 12 |
-                                     (in[i + 2] & 0x3Fu) << 6 | (in[i + 3] & 0x3Fu);
-          if (code >= 0x10000 && code <= 0x10FFFF) {
-            PutUnmappable();
-            i += 4;
-            continue;
-          }
-        }
-      }
-      const size_t length = lead & 0x20 ? 3 : 2;
-      if (left < length) {
-        malformed_ = last;
-        break;
-      }
-      const unsigned char second = in[i + 1];
-      const unsigned char third = length == 3 ? in[i + 2] : 0x80;
-      if (!IsContinuation(second) || !IsContinuation(third)) {
-        malformed_ = true;
-        break;
-      }
-      const std::uint32_t value =
-          length == 3 ? (lead & 0x3Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu)
-                      : (lead & 0x3Fu) << 6 | (second & 0x3Fu);
-      Put(static_cast<std::uint16_t>(value & 0xFFFF));
-      i += length;
-    }
-    return i;
-  }
-
-  template <bool kBigEndian>
-  size_t DecodeUtf16(const unsigned char* in, size_t size, bool last) {
-    const size_t units = size / 2;
-    for (size_t i = 0; i < units; ++i) {
-      const auto unit = static_cast<std::uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
-      Put(kBigEndian ? TFileConvert::SwapByteOrder(unit) : unit);
-    }
-    return last ? size : units * 2;  // the odd byte at the very end is dropped
-  }
-
-  const qinghe::cp936::EncodeTable& table_ = qinghe::cp936::Encoder();
   const TTxtEncoding encoding_;
-  char* out_ = nullptr;
   bool afterHighSurrogate_ = false;
   bool malformed_ = false;
 };
@@ -199,7 +225,7 @@ std::string TFileConvert::DecodeToAnsi(std::string bytes, TTxtEncoding encoding)
 
 TConvertResult TFileConvert::ConvertFile(const std::filesystem::path& source,
                                          const std::filesystem::path& target) {
-  constexpr size_t kChunk = 4 << 20;
+  constexpr size_t kChunk = kReadChunk;
   TConvertResult result;
   auto readFailure = [&](int error) {
     result.failure = qinghe::FileFailure{source, qinghe::FileFailure::Action::Read, error};

@@ -38,6 +38,9 @@ class TFileConvert {
   // outside 0x80-0xBF gives an empty text. Characters GBK cannot hold become one '?' each.
   static std::string DecodeToAnsi(std::string bytes, TTxtEncoding encoding);
 
+  // ConvertFile reads the source this many bytes at a time.
+  static constexpr size_t kReadChunk = 256 << 10;
+
   // Saves the text of source as GBK lines followed by CR LF, without a mark, in target. The
   // source is read whole before target is replaced (through a temporary file), so target may
   // be source itself.

@@ -164,10 +164,10 @@ TEST(FileConvert, SavesCrLfTextAndRefusesLostText) {
   EXPECT_EQ(unwritable.failure->action, qinghe::FileFailure::Action::Write);
 }
 
-// The converter reads 4 MiB at a time: a character, a surrogate pair or a CR LF cut by the
+// A character, a surrogate pair or a CR LF cut by the
 // end of a chunk converts as it does in one piece.
 TEST(FileConvert, ChunkEndsChangeNothing) {
-  constexpr size_t kChunk = 4 << 20;
+  constexpr size_t kChunk = TFileConvert::kReadChunk;
   const std::string utf8 = "第😀\r\n\xED\xA0\xBD\xED\xB8\x80\xC3\xA9";
   const std::string utf16 = "\x2C\x7B\x3D\xD8\x00\xDE\r\0\n\0"s;
   TempDir dir;
