@@ -14,6 +14,7 @@
 #include "Named.h"
 #include "OpenModal.h"
 #include "UFrmAdd.h"
+#include "UFrmConvert.h"
 #include "UFrmCut.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
@@ -31,7 +32,7 @@ const Opener kOpenCut = OpenModal<TFrmCut>;
 const Opener kOpenBatchCut = nullptr;
 const Opener kOpenChapter = nullptr;
 const Opener kOpenMerge = OpenModal<TFrmMerge>;
-const Opener kOpenConvert = nullptr;
+const Opener kOpenConvert = OpenModal<TFrmConvert>;
 const Opener kOpenReplace = OpenModal<TFrmReplace>;
 const Opener kOpenAdd = OpenModal<TFrmAdd>;
 const Opener kOpenDevelop = OpenModal<TFrmDevelop>;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "UFrmAdd.h"
+#include "UFrmConvert.h"
 #include "UFrmCut.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
@@ -34,6 +35,7 @@ const Shot kShots[] = {
     {"main-window", Make<TFrmMain>},
     {"cut", Make<TFrmCut>},
     {"merge", Make<TFrmMerge>},
+    {"convert", Make<TFrmConvert>},
     {"replace", Make<TFrmReplace>},
     {"add", Make<TFrmAdd>},
     {"develop", Make<TFrmDevelop>},
