@@ -14,6 +14,7 @@
 #include "Named.h"
 #include "OpenModal.h"
 #include "UFrmAdd.h"
+#include "UFrmChapter.h"
 #include "UFrmConvert.h"
 #include "UFrmCut.h"
 #include "UFrmDevelop.h"
@@ -30,7 +31,7 @@ using Opener = void (*)(QWidget* over);
 // then disabled). Wiring a dialog: its include, and OpenModal<TFrmX> in place of nullptr.
 const Opener kOpenCut = OpenModal<TFrmCut>;
 const Opener kOpenBatchCut = nullptr;
-const Opener kOpenChapter = nullptr;
+const Opener kOpenChapter = OpenModal<TFrmChapter>;
 const Opener kOpenMerge = OpenModal<TFrmMerge>;
 const Opener kOpenConvert = OpenModal<TFrmConvert>;
 const Opener kOpenReplace = OpenModal<TFrmReplace>;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "UFrmAdd.h"
+#include "UFrmChapter.h"
 #include "UFrmConvert.h"
 #include "UFrmCut.h"
 #include "UFrmDevelop.h"
@@ -34,6 +35,7 @@ const Shot kShots[] = {
     // clang-format off
     {"main-window", Make<TFrmMain>},
     {"cut", Make<TFrmCut>},
+    {"chapter", Make<TFrmChapter>},
     {"merge", Make<TFrmMerge>},
     {"convert", Make<TFrmConvert>},
     {"replace", Make<TFrmReplace>},
