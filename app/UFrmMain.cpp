@@ -14,6 +14,7 @@
 #include "Named.h"
 #include "OpenModal.h"
 #include "UFrmAdd.h"
+#include "UFrmBatchCut.h"
 #include "UFrmChapter.h"
 #include "UFrmConvert.h"
 #include "UFrmCut.h"
@@ -30,7 +31,7 @@ using Opener = void (*)(QWidget* over);
 // The dialog each command opens; nullptr while that dialog is not built (the command is
 // then disabled). Wiring a dialog: its include, and OpenModal<TFrmX> in place of nullptr.
 const Opener kOpenCut = OpenModal<TFrmCut>;
-const Opener kOpenBatchCut = nullptr;
+const Opener kOpenBatchCut = OpenModal<TFrmBatchCut>;
 const Opener kOpenChapter = OpenModal<TFrmChapter>;
 const Opener kOpenMerge = OpenModal<TFrmMerge>;
 const Opener kOpenConvert = OpenModal<TFrmConvert>;

@@ -1,9 +1,65 @@
+// qinghe-cli batch OUTDIR [--size KB | --count N] FILE...: the batch split, one folder per
+// file inside OUTDIR, with the checks and messages of the batch dialog.
+#include <getopt.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BatchCut.h"
 #include "Cli.h"
+#include "SplitPlan.h"
+#include "UUtils.h"
 
 namespace cli {
 
-int RunBatch(int, char**) {
-  return Refuse("尚未提供此命令。");
+int RunBatch(int argc, char** argv) {
+  static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
+                                    {"count", required_argument, nullptr, 'c'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  TSplitRequest options;
+  bool sizeGiven = false, countGiven = false;
+  optind = 0;
+  opterr = 0;
+  for (int option; (option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
+    switch (option) {
+      case 's':
+        sizeGiven = true;
+        options.sizeText = optarg;
+        break;
+      case 'c':
+        countGiven = true;
+        options.mode = TSplitMode::ByCount;
+        options.countText = optarg;
+        break;
+      case 'h':
+        Say("用法：qinghe-cli batch OUTDIR [--size KB | --count N] FILE...\n"
+            "把每个 FILE 按大小（KB，默认 500）或按份数分割到 OUTDIR 中以其文件名命名的目录。");
+        return kDone;
+      default: return UsageError("batch 的选项无效：" + std::string(argv[optind - 1]));
+    }
+  }
+  if (sizeGiven && countGiven) return UsageError("--size 与 --count 只能选一个");
+  if (argc - optind < 2) return UsageError("batch 需要 OUTDIR 和至少一个 FILE");
+
+  const std::filesystem::path outDir(TUtils::Trim(argv[optind]));
+  std::error_code error;
+  if (outDir.empty() || !std::filesystem::is_directory(outDir, error)) {
+    return Refuse(SplitRefusalMessage(TSplitRefusal::NoOutputFolder));
+  }
+  if (const auto refusal = CheckSplitOption(options)) return Refuse(SplitRefusalMessage(*refusal));
+
+  const std::vector<std::filesystem::path> files(argv + optind + 1, argv + argc);
+  TBatchObserver observer;
+  observer.progress = [&files](std::size_t index) {
+    std::fprintf(stderr, "正在分割 %zu/%zu：%s\n", index + 1, files.size(), files[index].c_str());
+  };
+  const TBatchResult result = BatchCut(files, outDir, options, observer);
+  if (!result.failures.empty()) return Refuse(BatchFailureMessage(result.failures));
+  Say("分割文件成功!");
+  return kDone;
 }
 
 }  // namespace cli

@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "UFrmAdd.h"
+#include "UFrmBatchCut.h"
 #include "UFrmChapter.h"
 #include "UFrmConvert.h"
 #include "UFrmCut.h"
+#include "UFrmCutPro.h"
 #include "UFrmDevelop.h"
 #include "UFrmFeedBack.h"
 #include "UFrmMain.h"
@@ -30,11 +32,19 @@ std::unique_ptr<QWidget> Make() {
   return std::make_unique<Window>();
 }
 
+// The progress dialog as it opens over a list of four files (its worker starts later).
+std::unique_ptr<QWidget> MakeProgress() {
+  return std::make_unique<TFrmCutPro>(nullptr, std::vector<std::filesystem::path>(4),
+                                      std::filesystem::path(), TSplitRequest());
+}
+
 // One line per window.
 const Shot kShots[] = {
     // clang-format off
     {"main-window", Make<TFrmMain>},
     {"cut", Make<TFrmCut>},
+    {"batch-cut", Make<TFrmBatchCut>},
+    {"batch-progress", MakeProgress},
     {"chapter", Make<TFrmChapter>},
     {"merge", Make<TFrmMerge>},
     {"convert", Make<TFrmConvert>},
