@@ -74,11 +74,11 @@ void TFrmCutPro::TimerDoitTimer() {
 }
 
 void TFrmCutPro::UpdateProgress(int index) {
-  setWindowTitle(QString::number(index));
   const QString path = QFile::decodeName(files_[static_cast<size_t>(index)].c_str());
   TxtDetail->setText(
       TxtDetail->fontMetrics().elidedText(path, Qt::ElideMiddle, TxtDetail->width()));
   ProgressBar1->setValue(index);
+  setWindowTitle(QString::number(index));
 }
 
 void TFrmCutPro::WorkerFinished() {
