@@ -44,8 +44,10 @@ std::string FileFailure::Message() const {
   return what + file.string() + "\n" + Reason();
 }
 
+// O_NONBLOCK: opening a fifo that a user picked by mistake must not hang the program; it has
+// no effect on regular files.
 std::int64_t FileSize(const std::filesystem::path& file) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   return info.st_size;
@@ -53,12 +55,14 @@ std::int64_t FileSize(const std::filesystem::path& file) {
 
 FileOutcome ReadWholeFile(const std::filesystem::path& file, std::string& content) {
   auto failure = [&] { return FileFailure{file, FileFailure::Action::Read, errno}; };
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return failure();
   if (S_ISDIR(info.st_mode)) return FileFailure{file, FileFailure::Action::Read, EISDIR};
   std::string data;
-  data.resize(static_cast<size_t>(info.st_size));
+  // One byte more than the size, so that the end of the file shows without growing (and
+  // copying) the buffer; it grows only if the file grew meanwhile.
+  data.resize(static_cast<size_t>(info.st_size) + 1);
   size_t filled = 0;
   for (;;) {
     if (filled == data.size()) data.resize(data.size() + kChunk);  // the file grew meanwhile
@@ -110,8 +114,9 @@ void FileReplacement::Discard() {
 
 FileOutcome FileReplacement::Open() {
   Discard();
-  std::filesystem::path pattern = target_;
-  pattern += ".qinghe-XXXXXX";
+  // A short name of its own in the target's folder: the target's name plus a suffix could
+  // pass the 255-byte limit of a file name.
+  const std::filesystem::path pattern = target_.parent_path() / ".qinghe-XXXXXX";
   std::string name = pattern.string();
   fd_ = ::mkstemp(name.data());
   if (fd_ < 0) return Failure(errno);

@@ -19,9 +19,6 @@ std::vector<std::string> TUtils::SplitString(std::string_view text, char delimit
 }
 
 std::int64_t TUtils::FileSizeOf(const std::filesystem::path& file) {
-  // Only a regular file has a size to cut by; opening a fifo to ask would block.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return -1;
   return qinghe::FileSize(file);
 }
 

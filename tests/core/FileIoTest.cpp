@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "FileIo.h"
+#include "FileSizeLimit.h"
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+using qinghe::FileFailure;
+
+namespace {
+
+// Names of the files in the folder, to see that no temporary file stays behind.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+}  // namespace
+
+TEST(FileIo, ReplacementKeepsModeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const fs::path file = dir.Write("a.txt", "old");
+  ::chmod(file.c_str(), 0640);
+  ASSERT_FALSE(qinghe::ReplaceFileContent(file, "new"));
+  EXPECT_EQ(ReadBytes(file), "new");
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(FileIo, ReplacementWorksForTheLongestFileName) {
+  TempDir dir;
+  const fs::path file = dir.Write(std::string(255, 'n'), "old");
+  EXPECT_FALSE(qinghe::ReplaceFileContent(file, "new"));
+  EXPECT_EQ(ReadBytes(file), "new");
+}
+
+TEST(FileIo, FailedReplacementLeavesTheTargetWhole) {
+  TempDir dir;
+  const fs::path file = dir.Write("a.txt", "the user's text");
+  {
+    FileSizeLimit full(4);  // a disk that fills up after four bytes
+    const auto failure = qinghe::ReplaceFileContent(file, "a much longer new text");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->action, FileFailure::Action::Write);
+    EXPECT_EQ(failure->file, file);
+  }
+  EXPECT_EQ(ReadBytes(file), "the user's text");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(FileIo, ReadFailuresNameTheFileAndTheReason) {
+  TempDir dir;
+  std::string content = "kept";
+  const auto missing = qinghe::ReadWholeFile(dir / "gone.txt", content);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(content, "kept");
+  EXPECT_EQ(missing->Message(),
+            "无法读取文件：" + (dir / "gone.txt").string() + "\n" + std::strerror(ENOENT));
+  EXPECT_TRUE(qinghe::ReadWholeFile(dir.path(), content));  // a folder
+  EXPECT_EQ(qinghe::FileSize(dir.path()), -1);
+  EXPECT_EQ(qinghe::FileSize(dir / "gone.txt"), -1);
+}
+
+TEST(FileIo, ReadsWholeFilesOfEverySize) {
+  TempDir dir;
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{8} << 20, (size_t{8} << 20) + 3}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7);
+    const fs::path file = dir.Write("f", bytes);
+    std::string content;
+    ASSERT_FALSE(qinghe::ReadWholeFile(file, content));
+    EXPECT_EQ(content, bytes) << size;
+    EXPECT_EQ(qinghe::FileSize(file), static_cast<std::int64_t>(size));
+  }
+}
+
+TEST(FileIo, FifoIsNoFileAndDoesNotBlock) {
+  TempDir dir;
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(qinghe::FileSize(fifo), -1);
+}
