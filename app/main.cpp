@@ -1,12 +1,37 @@
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 
 #include "UFrmMain.h"
+
+namespace {
+
+// The program icon, 青 on a green tile, drawn here so that no image file has to ship.
+QIcon ProgramIcon() {
+  QPixmap tile(64, 64);
+  tile.fill(Qt::transparent);
+  QPainter painter(&tile);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x2e, 0x8b, 0x57));
+  painter.drawRoundedRect(tile.rect(), 12, 12);
+  QFont font = painter.font();
+  font.setPixelSize(42);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(tile.rect(), Qt::AlignCenter, QStringLiteral("青"));
+  return QIcon(tile);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The program's name; a display name would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("青禾分割器"));
   QApplication::setApplicationVersion(QStringLiteral("2.0"));
+  QApplication::setWindowIcon(ProgramIcon());
   TFrmMain window;
   window.show();
   return QApplication::exec();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "Desktop.h"
 #include "FileListPanel.h"
@@ -61,6 +62,7 @@ TFrmCut::TFrmCut(QWidget* parent)
   ChBOpen->setChecked(true);
   auto* cut = Named(new QPushButton(QStringLiteral("开始分割")), "BtnCut");
   auto* cancel = Named(new QPushButton(QStringLiteral("取消")), "BitBtn1");
+  cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
   auto* develop = Named(new TLinkLabel(QStringLiteral("需要定制")), "TxtDevelop");
   for (QPushButton* button : {BtnAddFile, BtnBrowse, cut, cancel}) button->setAutoDefault(false);
 
