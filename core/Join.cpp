@@ -24,9 +24,12 @@ struct InputFile {
 FileOutcome AppendFile(const std::filesystem::path& input, FileReplacement& output,
                        std::vector<char>& buffer) {
   auto failure = [&](int error) { return FileFailure{input, FileFailure::Action::Read, error}; };
-  const InputFile file{::open(input.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Opening without waiting: a fifo that nobody writes to must not hang the program (it
+  // reads as empty); reads then wait for data as usual.
+  const InputFile file{::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   const int fd = file.fd;
   if (fd < 0) return failure(errno);
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return failure(errno);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   // The kernel copies what it can without passing the bytes through this process; read
   // and write take over for the rest (a pipe, a file system that cannot, an error, which

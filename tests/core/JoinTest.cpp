@@ -1,9 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <thread>
 
 #include "Join.h"
@@ -50,14 +51,22 @@ TEST(Join, KeepsEveryByteInListOrder) {
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
 }
 
-TEST(Join, ReadsAnInputThatIsAPipe) {
+TEST(Join, ReadsAPipeAndDoesNotWaitForAFifoNobodyWrites) {
   TempDir dir;
   const auto a = dir.Write("a.txt", "AAA");
   const auto pipe = dir / "pipe";
+  const auto idle = dir / "idle";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(idle.c_str(), 0600), 0);
+  // Held open for writing from the start, so that the join never sees the pipe writerless.
+  const int writing = ::open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writing, 0);
   const std::string piped(3 << 20, 'p');
-  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << piped; });
-  const auto failure = JoinFiles({a, pipe, a}, dir / "out.txt");
+  std::thread writer([&] {
+    qinghe::WriteAll(writing, piped);
+    ::close(writing);
+  });
+  const auto failure = JoinFiles({a, pipe, idle, a}, dir / "out.txt");
   writer.join();
   ASSERT_EQ(failure, std::nullopt);
   EXPECT_EQ(ReadBytes(dir / "out.txt"), "AAA" + piped + "AAA");
