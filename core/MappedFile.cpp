@@ -23,7 +23,8 @@ void MappedFile::Close() {
 
 FileOutcome MappedFile::Open(const std::filesystem::path& file) {
   Close();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a fifo without a writer is not waited for.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) {
     const int error = errno;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,6 +11,7 @@ using qinghe::MappedFile;
 
 TEST(MappedFile, HoldsTheWholeContentOrSaysWhyNot) {
   TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   const std::string bytes = std::string("a\0b\r\n", 5) + std::string(70000, '\xB5');
   struct Case {
     std::filesystem::path file;
@@ -19,6 +21,7 @@ TEST(MappedFile, HoldsTheWholeContentOrSaysWhyNot) {
       {dir.Write("novel.txt", bytes), bytes, 0},
       {dir.Write("empty.txt", ""), "", 0},
       {"/dev/null", "", 0},
+      {dir / "fifo", "", 0},  // nobody writes to it
       {dir / "missing.txt", "", ENOENT},
       {dir.path(), "", EISDIR},
   };
