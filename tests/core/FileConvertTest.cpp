@@ -35,6 +35,9 @@ TEST(FileConvert, ClassifiesHeaders) {
   EXPECT_EQ(TFileConvert::SwapByteOrder(0xABCD), 0xCDAB);
 }
 
+// The marks, to put before a text.
+const std::string kUtf8 = "\xEF\xBB\xBF", kUtf16LE = "\xFF\xFE", kUtf16BE = "\xFE\xFF";
+
 TEST(FileConvert, ReadsFilesAsGbkLines) {
   const struct {
     std::string bytes;
@@ -46,64 +49,33 @@ TEST(FileConvert, ReadsFilesAsGbkLines) {
       {"\xEF\xBB", teAnsi, {"\xEF\xBB"}},
       {"a\n\rb\xFF\x80", teAnsi, {"a", "", "b\xFF\x80"}},  // any bytes pass
       // marks only
-      {"\xEF\xBB\xBF", teUtf8, {}},
-      {"\xFF\xFE", teUtf16LE, {}},
-      {"\xFE\xFF", teUtf16BE, {}},
+      {kUtf8, teUtf8, {}},
+      {kUtf16LE, teUtf16LE, {}},
+      {kUtf16BE, teUtf16BE, {}},
       // UTF-8
-      {"\xEF\xBB\xBF"
-       "a\r\nb",
-       teUtf8,
-       {"a", "b"}},
-      {"\xEF\xBB\xBF第一章 a", teUtf8, {"\xB5\xDA\xD2\xBB\xD5\xC2 a"}},
-      {"\xEF\xBB\xBF"
-       "a\n\xE4\xB8",
-       teUtf8,
-       {}},  // cut off: the whole text is lost
-      {"\xEF\xBB\xBF"
-       "a\n\xC3",
-       teUtf8,
-       {}},
-      {"\xEF\xBB\xBF"
-       "a\xE4\x41\x80",
-       teUtf8,
-       {}},  // a continuation byte outside 0x80-0xBF
-      {"\xEF\xBB\xBF"
-       "a😀b\n",
-       teUtf8,
-       {"a?b"}},                                     // a four-byte character is one '?'
-      {"\xEF\xBB\xBF\xF4\x90\x80\x80", teUtf8, {}},  // beyond U+10FFFF: no four-byte sequence
-      {"\xEF\xBB\xBF\xED\xA0\xBD\xED\xB8\x80"
-       "a\xED\xA0\x80",
-       teUtf8,
-       {"?a?"}},  // a surrogate pair in three-byte sequences, then a lone surrogate
-      {"\xEF\xBB\xBF"
-       "a\xC0\x80"
-       "b",
-       teUtf8,
-       {"a"}},  // an overlong NUL still ends the text
-      {"\xEF\xBB\xBF\xE0\xB8\x81\xE2\x82\xAC",
-       teUtf8,
-       {"?\x80"}},  // Thai is not in GBK; the euro is
+      {kUtf8 + "a\r\nb", teUtf8, {"a", "b"}},
+      {kUtf8 + "第一章 a", teUtf8, {"\xB5\xDA\xD2\xBB\xD5\xC2 a"}},
+      {kUtf8 + "a\n\xE4\xB8", teUtf8, {}},  // cut off: the whole text is lost
+      {kUtf8 + "a\n\xC3", teUtf8, {}},
+      {kUtf8 + "a\xE4\x41\x80", teUtf8, {}},     // a continuation byte outside 0x80-0xBF
+      {kUtf8 + "a😀b\n", teUtf8, {"a?b"}},        // a four-byte character is one '?'
+      {kUtf8 + "\xF4\x90\x80\x80", teUtf8, {}},  // beyond U+10FFFF: no four-byte sequence
+      // a surrogate pair in three-byte sequences is one '?', a lone surrogate another
+      {kUtf8 + "\xED\xA0\xBD\xED\xB8\x80" + "a\xED\xA0\x80", teUtf8, {"?a?"}},
+      {kUtf8 + "a\xC0\x80" + "b", teUtf8, {"a"}},  // an overlong NUL still ends the text
+      {kUtf8 + "\xE0\xB8\x81\xE2\x82\xAC", teUtf8, {"?\x80"}},  // Thai is not in GBK; € is
       // UTF-16
-      {"\xFF\xFE"
-       "a\0\n\0b\0"s,
+      {kUtf16LE + "a\0\n\0b\0"s, teUtf16LE, {"a", "b"}},
+      {kUtf16BE + "\0a\0\n\0b"s, teUtf16BE, {"a", "b"}},
+      {kUtf16LE + "a\0\r\0\n\0b\0\0\0c\0"s, teUtf16LE, {"a", "b"}},  // a code unit 0 ends it
+      {kUtf16LE + "\0\0a\0"s, teUtf16LE, {}},
+      {kUtf16LE + "a\0b"s, teUtf16LE, {"a"}},  // a trailing odd byte is dropped
+      // a surrogate pair is one '?', a lone surrogate another
+      {kUtf16LE + "\x2C\x7B\x3D\xD8\x00\xDE\x00\xD8"
+                  "a\0"s,
        teUtf16LE,
-       {"a", "b"}},
-      {"\xFE\xFF\0a\0\n\0b"s, teUtf16BE, {"a", "b"}},
-      {"\xFF\xFE"
-       "a\0\r\0\n\0b\0\0\0c\0"s,
-       teUtf16LE,
-       {"a", "b"}},  // a code unit 0 ends the text
-      {"\xFF\xFE\0\0a\0"s, teUtf16LE, {}},
-      {"\xFF\xFE"
-       "a\0b"s,
-       teUtf16LE,
-       {"a"}},  // a trailing odd byte is dropped
-      {"\xFF\xFE\x2C\x7B\x3D\xD8\x00\xDE\x00\xD8"
-       "a\0"s,
-       teUtf16LE,
-       {"\xB5\xDA??a"}},  // a surrogate pair is one '?', a lone surrogate another
-      {"\xFE\xFF\x7B\x2C\x0E\x01"s, teUtf16BE, {"\xB5\xDA?"}},
+       {"\xB5\xDA??a"}},
+      {kUtf16BE + "\x7B\x2C\x0E\x01"s, teUtf16BE, {"\xB5\xDA?"}},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -131,17 +103,13 @@ TEST(FileConvert, SavesCrLfTextAndRefusesLostText) {
     std::optional<std::string> saved;  // none: refused, the target keeps its content
   } cases[] = {
       {"", ""},
-      {"\xEF\xBB\xBF", ""},
+      {kUtf8, ""},
       {"a\nb", "a\r\nb\r\n"},
-      {"\xFF\xFE"
-       "a\0\n\0b\0"s,
-       "a\r\nb\r\n"},
-      {"\xEF\xBB\xBF\xE4\xB8", std::nullopt},
-      {"\xEF\xBB\xBF"
-       "a\0\xE4"s,
-       std::nullopt},  // malformed after the NUL still loses the whole text
+      {kUtf16LE + "a\0\n\0b\0"s, "a\r\nb\r\n"},
+      {kUtf8 + "\xE4\xB8", std::nullopt},
+      {kUtf8 + "a\0\xE4"s, std::nullopt},  // malformed after the NUL still loses the whole text
       {"\0abc"s, std::nullopt},
-      {"\xFF\xFE\0\0a\0"s, std::nullopt},
+      {kUtf16LE + "\0\0a\0"s, std::nullopt},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -171,7 +139,7 @@ TEST(FileConvert, ChunkEndsChangeNothing) {
   const std::string utf8 = "第😀\r\n\xED\xA0\xBD\xED\xB8\x80\xC3\xA9";
   const std::string utf16 = "\x2C\x7B\x3D\xD8\x00\xDE\r\0\n\0"s;
   TempDir dir;
-  for (const auto& [mark, pattern] : {std::pair{"\xEF\xBB\xBF"s, utf8}, {"\xFF\xFE"s, utf16}}) {
+  for (const auto& [mark, pattern] : {std::pair{kUtf8, utf8}, {kUtf16LE, utf16}}) {
     for (size_t shift = 0; shift < pattern.size(); ++shift) {
       std::string bytes = mark + std::string(kChunk - mark.size() - shift, 'x');
       for (int i = 0; i < 3; ++i) bytes += pattern;
@@ -219,7 +187,7 @@ TEST(FileConvert, AgreesWithIconvOnEveryTwoByteCharacter) {
   EXPECT_EQ(qinghe::cp936::ToUtf8(gbk), utf8);
 
   const std::string expected = Iconv("CP936", "UTF-8", utf8);
-  EXPECT_EQ(TFileConvert::DecodeToAnsi("\xEF\xBB\xBF" + utf8, teUtf8), expected);
-  EXPECT_EQ(TFileConvert::DecodeToAnsi("\xFF\xFE" + utf16le, teUtf16LE), expected);
-  EXPECT_EQ(TFileConvert::DecodeToAnsi("\xFE\xFF" + utf16be, teUtf16BE), expected);
+  EXPECT_EQ(TFileConvert::DecodeToAnsi(kUtf8 + utf8, teUtf8), expected);
+  EXPECT_EQ(TFileConvert::DecodeToAnsi(kUtf16LE + utf16le, teUtf16LE), expected);
+  EXPECT_EQ(TFileConvert::DecodeToAnsi(kUtf16BE + utf16be, teUtf16BE), expected);
 }
