@@ -234,6 +234,7 @@ TConvertResult TFileConvert::ConvertFile(const std::filesystem::path& source,
   try {
     const Descriptor fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return readFailure(errno);
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
     qinghe::FileReplacement replacement(target);
     if ((result.failure = replacement.Open())) return result;
 
