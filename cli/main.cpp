@@ -11,27 +11,29 @@ namespace {
 struct Command {
   const char* name;
   int (*run)(int argc, char** argv);
-  const char* usage;
+  const char* arguments;
+  const char* purpose;
 };
 
 constexpr Command kCommands[] = {
-    {"split", cli::RunSplit,
-     "split FILE OUTDIR [--size KB | --count N]   按大小或份数分割（默认 --size 500）"},
-    {"chapters", cli::RunChapters, "chapters FILE                             列出章节标题"},
-    {"chapter-split", cli::RunChapterSplit, "chapter-split FILE OUTDIR                 按章节分割"},
-    {"merge", cli::RunMerge, "merge OUTPUT FILE FILE...                 按顺序合并文件"},
-    {"convert", cli::RunConvert, "convert SOURCE TARGET                     UTF-8/UTF-16 转为 GBK"},
-    {"replace", cli::RunReplace,
-     "replace --find TEXT [--replace-with TEXT] FILE...   批量替换字符"},
-    {"add", cli::RunAdd, "add [--start TEXT] [--end TEXT] FILE...   在文件开头和结尾添加字符"},
-    {"batch", cli::RunBatch, "batch OUTDIR [--size KB | --count N] FILE...   批量分割"},
+    {"split", cli::RunSplit, "FILE OUTDIR [--size KB | --count N]",
+     "按大小（默认 500 KB）或份数分割"},
+    {"chapters", cli::RunChapters, "FILE", "列出章节标题"},
+    {"chapter-split", cli::RunChapterSplit, "FILE OUTDIR", "按章节分割"},
+    {"merge", cli::RunMerge, "OUTPUT FILE FILE...", "按顺序合并文件"},
+    {"convert", cli::RunConvert, "SOURCE TARGET", "UTF-8/UTF-16 转为 GBK"},
+    {"replace", cli::RunReplace, "--find TEXT [--replace-with TEXT] FILE...", "批量替换字符"},
+    {"add", cli::RunAdd, "[--start TEXT] [--end TEXT] FILE...", "在文件开头和结尾添加字符"},
+    {"batch", cli::RunBatch, "OUTDIR [--size KB | --count N] FILE...", "批量分割"},
 };
 
 void PrintHelp() {
   std::puts(
       "用法：qinghe-cli 命令 参数...\n"
       "青禾分割器的命令行版本：处理 GBK 编码的 txt 小说。\n\n命令：");
-  for (const Command& command : kCommands) std::printf("  %s\n", command.usage);
+  for (const Command& command : kCommands) {
+    std::printf("  %s %s\n      %s\n", command.name, command.arguments, command.purpose);
+  }
   std::puts(
       "\n  --help       显示本帮助\n  --version    显示版本\n\n"
       "文字参数按 UTF-8 读入并转为 GBK。退出码：0 完成，1 拒绝或失败，2 用法错误。");
