@@ -26,20 +26,6 @@
 
 namespace {
 
-using Opener = void (*)(QWidget* over);
-
-// The dialog each command opens; nullptr while that dialog is not built (the command is
-// then disabled). Wiring a dialog: its include, and OpenModal<TFrmX> in place of nullptr.
-const Opener kOpenCut = OpenModal<TFrmCut>;
-const Opener kOpenBatchCut = OpenModal<TFrmBatchCut>;
-const Opener kOpenChapter = OpenModal<TFrmChapter>;
-const Opener kOpenMerge = OpenModal<TFrmMerge>;
-const Opener kOpenConvert = OpenModal<TFrmConvert>;
-const Opener kOpenReplace = OpenModal<TFrmReplace>;
-const Opener kOpenAdd = OpenModal<TFrmAdd>;
-const Opener kOpenDevelop = OpenModal<TFrmDevelop>;
-const Opener kOpenFeedBack = OpenModal<TFrmFeedBack>;
-
 QPushButton* LargeButton(const char* name, const QString& text) {
   auto* button = Named(new QPushButton(text), name);
   QFont font = button->font();
@@ -133,16 +119,16 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   status->addWidget(new QLabel(QStringLiteral(" 客服QQ：") + contacts::kServiceQq + u' '));
   setStatusBar(status);
 
-  Command(cut, n4, &TFrmMain::BtnCutClick, kOpenCut);
-  Command(nullptr, n8, &TFrmMain::N8Click, kOpenBatchCut);
-  Command(chapter, n5, &TFrmMain::BtnChapterClick, kOpenChapter);
-  Command(merge, n6, &TFrmMain::BtnMergeClick, kOpenMerge);
-  Command(convert, c1, &TFrmMain::BtnConvertClick, kOpenConvert);
-  Command(replace, r1, &TFrmMain::BtnReplaceClick, kOpenReplace);
-  Command(add, a1, &TFrmMain::BtnAddClick, kOpenAdd);
-  Command(develop, n7, &TFrmMain::BtnDevelopClick, kOpenDevelop);
-  Command(contact, nullptr, &TFrmMain::BtnContactClick, kOpenFeedBack);
-  Command(nullptr, menuContact, &TFrmMain::MenuContactClick, kOpenFeedBack);
+  Command(cut, n4, &TFrmMain::BtnCutClick);
+  Command(nullptr, n8, &TFrmMain::N8Click);
+  Command(chapter, n5, &TFrmMain::BtnChapterClick);
+  Command(merge, n6, &TFrmMain::BtnMergeClick);
+  Command(convert, c1, &TFrmMain::BtnConvertClick);
+  Command(replace, r1, &TFrmMain::BtnReplaceClick);
+  Command(add, a1, &TFrmMain::BtnAddClick);
+  Command(develop, n7, &TFrmMain::BtnDevelopClick);
+  Command(contact, nullptr, &TFrmMain::BtnContactClick);
+  Command(nullptr, menuContact, &TFrmMain::MenuContactClick);
   connect(menuHomePage, &QAction::triggered, this, &TFrmMain::MenuHomePageClick);
   connect(homePage, &TLinkLabel::clicked, this, &TFrmMain::MenuHomePageClick);
   connect(method, &TLinkLabel::clicked, this, &TFrmMain::TxtMethodClick);
@@ -158,50 +144,49 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   }
 }
 
-void TFrmMain::Command(QAbstractButton* button, QAction* item, Handler handler, Opener opener) {
-  if (button) {
-    button->setEnabled(opener != nullptr);
-    connect(button, &QAbstractButton::clicked, this, handler);
-  }
-  if (item) {
-    item->setEnabled(opener != nullptr);
-    connect(item, &QAction::triggered, this, handler);
-  }
-}
-
-void TFrmMain::Open(Opener opener) {
-  if (opener) opener(this);
+void TFrmMain::Command(QAbstractButton* button, QAction* item, Handler handler) {
+  if (button) connect(button, &QAbstractButton::clicked, this, handler);
+  if (item) connect(item, &QAction::triggered, this, handler);
 }
 
 void TFrmMain::BtnCutClick() {
-  Open(kOpenCut);
+  OpenModal<TFrmCut>(this);
 }
+
 void TFrmMain::N8Click() {
-  Open(kOpenBatchCut);
+  OpenModal<TFrmBatchCut>(this);
 }
+
 void TFrmMain::BtnChapterClick() {
-  Open(kOpenChapter);
+  OpenModal<TFrmChapter>(this);
 }
+
 void TFrmMain::BtnMergeClick() {
-  Open(kOpenMerge);
+  OpenModal<TFrmMerge>(this);
 }
+
 void TFrmMain::BtnConvertClick() {
-  Open(kOpenConvert);
+  OpenModal<TFrmConvert>(this);
 }
+
 void TFrmMain::BtnReplaceClick() {
-  Open(kOpenReplace);
+  OpenModal<TFrmReplace>(this);
 }
+
 void TFrmMain::BtnAddClick() {
-  Open(kOpenAdd);
+  OpenModal<TFrmAdd>(this);
 }
+
 void TFrmMain::BtnDevelopClick() {
-  Open(kOpenDevelop);
+  OpenModal<TFrmDevelop>(this);
 }
+
 void TFrmMain::BtnContactClick() {
-  Open(kOpenFeedBack);
+  OpenModal<TFrmFeedBack>(this);
 }
+
 void TFrmMain::MenuContactClick() {
-  Open(kOpenFeedBack);
+  OpenModal<TFrmFeedBack>(this);
 }
 
 void TFrmMain::MenuHomePageClick() {

@@ -30,10 +30,7 @@ class TFrmMain : public QMainWindow {
   void MenuExitClick();
 
  private:
-  using Opener = void (*)(QWidget* over);
   using Handler = void (TFrmMain::*)();
-  // Binds a button and/or a menu item to a handler; a command whose dialog is not built
-  // yet (no opener) stays present but disabled.
-  void Command(QAbstractButton* button, QAction* item, Handler handler, Opener opener);
-  void Open(Opener opener);
+  // Binds a button and/or a menu item to the handler of their command.
+  void Command(QAbstractButton* button, QAction* item, Handler handler);
 };

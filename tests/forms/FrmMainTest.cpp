@@ -76,8 +76,7 @@ class FrmMainTest : public QObject {
                     }));
   }
 
-  // Each command opens a new modal instance of its dialog; a command whose dialog is not
-  // built yet is disabled in the button and the menu alike.
+  // Each command, by its button and its menu item, opens a new modal instance of its dialog.
   void commandsOpenTheirDialog_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("item");
@@ -118,9 +117,6 @@ class FrmMainTest : public QObject {
     QVERIFY(action);
     auto* pushButton = button.isEmpty() ? nullptr : window_->findChild<QPushButton*>(button);
     QVERIFY(button.isEmpty() || pushButton);
-    if (pushButton) QCOMPARE(pushButton->isEnabled(), action->isEnabled());
-    if (!action->isEnabled()) QSKIP("dialog not built yet");
-
     bool modal = false;
     QCOMPARE(OpenedBy([&] { action->trigger(); }, &modal), dialog);
     QVERIFY(modal);
