@@ -9,39 +9,19 @@
 
 #include "BatchCut.h"
 #include "Cli.h"
+#include "SplitOptions.h"
 #include "SplitPlan.h"
 #include "UUtils.h"
 
 namespace cli {
 
 int RunBatch(int argc, char** argv) {
-  static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
-                                    {"count", required_argument, nullptr, 'c'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
   TSplitRequest options;
-  bool sizeGiven = false, countGiven = false;
-  optind = 0;
-  opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
-    switch (option) {
-      case 's':
-        sizeGiven = true;
-        options.sizeText = optarg;
-        break;
-      case 'c':
-        countGiven = true;
-        options.mode = TSplitMode::ByCount;
-        options.countText = optarg;
-        break;
-      case 'h':
-        Say("用法：qinghe-cli batch OUTDIR [--size KB | --count N] FILE...\n"
-            "把每个 FILE 按大小（KB，默认 500）或按份数分割到 OUTDIR 中以其文件名命名的目录。");
-        return kDone;
-      default: return UsageError("batch 的选项无效：" + std::string(argv[optind - 1]));
-    }
-  }
-  if (sizeGiven && countGiven) return UsageError("--size 与 --count 只能选一个");
+  if (const auto exit = ParseSplitOptions(
+          argc, argv, options,
+          "用法：qinghe-cli batch OUTDIR [--size KB | --count N] FILE...\n"
+          "把每个 FILE 按大小（KB，默认 500）或按份数分割到 OUTDIR 中以其文件名命名的目录。"))
+    return *exit;
   if (argc - optind < 2) return UsageError("batch 需要 OUTDIR 和至少一个 FILE");
 
   const std::filesystem::path outDir(TUtils::Trim(argv[optind]));

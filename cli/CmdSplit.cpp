@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include "Cli.h"
+#include "SplitOptions.h"
 #include "SplitPlan.h"
 #include "UCommonCut.h"
 #include "UUtils.h"
@@ -10,33 +11,12 @@
 namespace cli {
 
 int RunSplit(int argc, char** argv) {
-  static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
-                                    {"count", required_argument, nullptr, 'c'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
   TSplitRequest request;
-  bool sizeGiven = false, countGiven = false;
-  optind = 0;
-  opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
-    switch (option) {
-      case 's':
-        sizeGiven = true;
-        request.sizeText = optarg;
-        break;
-      case 'c':
-        countGiven = true;
-        request.mode = TSplitMode::ByCount;
-        request.countText = optarg;
-        break;
-      case 'h':
-        Say("用法：qinghe-cli split FILE OUTDIR [--size KB | --count N]\n"
-            "把 FILE 按大小（KB，默认 500）或按份数分割到已有的目录 OUTDIR。");
-        return kDone;
-      default: return UsageError("split 的选项无效：" + std::string(argv[optind - 1]));
-    }
-  }
-  if (sizeGiven && countGiven) return UsageError("--size 与 --count 只能选一个");
+  if (const auto exit =
+          ParseSplitOptions(argc, argv, request,
+                            "用法：qinghe-cli split FILE OUTDIR [--size KB | --count N]\n"
+                            "把 FILE 按大小（KB，默认 500）或按份数分割到已有的目录 OUTDIR。"))
+    return *exit;
   if (argc - optind != 2) return UsageError("split 需要 FILE 和 OUTDIR 两个参数");
   request.sourceFile = argv[optind];
   request.outputFolder = argv[optind + 1];

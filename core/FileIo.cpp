@@ -14,26 +14,12 @@ namespace {
 
 constexpr size_t kChunk = 8 << 20;  // bytes per read or write call
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now so that a failing close (a full disk on some file systems) is seen.
-  bool Close() {
-    const int fd = std::exchange(fd_, -1);
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
+
+bool UniqueFd::Close() {
+  const int fd = std::exchange(fd_, -1);
+  return ::close(fd) == 0;
+}
 
 std::string FileFailure::Reason() const {
   return std::strerror(error);
@@ -47,7 +33,7 @@ std::string FileFailure::Message() const {
 // O_NONBLOCK: opening a fifo that a user picked by mistake must not hang the program; it has
 // no effect on regular files.
 std::int64_t FileSize(const std::filesystem::path& file) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   return info.st_size;
@@ -55,7 +41,7 @@ std::int64_t FileSize(const std::filesystem::path& file) {
 
 FileOutcome ReadWholeFile(const std::filesystem::path& file, std::string& content) {
   auto failure = [&] { return FileFailure{file, FileFailure::Action::Read, errno}; };
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return failure();
   if (S_ISDIR(info.st_mode)) return FileFailure{file, FileFailure::Action::Read, EISDIR};
@@ -90,7 +76,7 @@ bool WriteAll(int fd, std::string_view data) {
 
 FileOutcome WriteWholeFile(const std::filesystem::path& file, std::string_view data) {
   auto failure = [&] { return FileFailure{file, FileFailure::Action::Write, errno}; };
-  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0 || !WriteAll(fd.get(), data) || !fd.Close()) return failure();
   return std::nullopt;
 }

@@ -3,6 +3,8 @@
 // so a failure or a full disk never leaves the target half written.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,23 @@
 #include <string_view>
 
 namespace qinghe {
+
+// An open file descriptor, closed when it goes.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a failing close (a full disk on some file systems) is seen.
+  bool Close();
+
+ private:
+  int fd_;
+};
 
 // A failed file operation: which file, what was being done, and the system's errno.
 struct FileFailure {

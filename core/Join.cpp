@@ -13,21 +13,14 @@ namespace {
 constexpr size_t kBufferSize = 1 << 20;
 constexpr size_t kKernelChunk = 64 << 20;
 
-struct InputFile {
-  int fd;
-  ~InputFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Appends the whole of input to output through buffer (a folder fails to read: EISDIR).
 FileOutcome AppendFile(const std::filesystem::path& input, FileReplacement& output,
                        std::vector<char>& buffer) {
   auto failure = [&](int error) { return FileFailure{input, FileFailure::Action::Read, error}; };
   // Opening without waiting: a fifo that nobody writes to must not hang the program (it
   // reads as empty); reads then wait for data as usual.
-  const InputFile file{::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  const int fd = file.fd;
+  const UniqueFd file(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const int fd = file.get();
   if (fd < 0) return failure(errno);
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return failure(errno);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -24,26 +24,23 @@ void MappedFile::Close() {
 FileOutcome MappedFile::Open(const std::filesystem::path& file) {
   Close();
   // Non-blocking, so that a fifo without a writer is not waited for.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    return FileFailure{file, FileFailure::Action::Read, error};
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+    return FileFailure{file, FileFailure::Action::Read, errno};
   }
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
     const auto size = static_cast<std::size_t>(info.st_size);
     // Populated at once: one pass over the pages instead of a fault per few pages.
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
     if (map != MAP_FAILED) {
-      ::close(fd);
       map_ = map;
       mapped_ = size;
       content_ = {static_cast<const char*>(map), size};
       return std::nullopt;
     }
   }
-  ::close(fd);
+  fd.Close();
   if (auto failure = ReadWholeFile(file, read_)) return failure;
   content_ = read_;
   return std::nullopt;

@@ -25,21 +25,6 @@ std::pair<std::string, std::string> BaseAndExtension(const std::filesystem::path
   return {name.substr(0, dot), name.substr(dot)};
 }
 
-class Source {  // the open source; closed on every path
- public:
-  explicit Source(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~Source() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Fills buffer[filled, want) from fd; stops early only at the end of the file.
 bool Fill(int fd, char* buffer, size_t& filled, size_t want) {
   while (filled < want) {
@@ -90,12 +75,12 @@ TCutOutcome TCommonCut::Cut(const std::filesystem::path& FileName, std::uint64_t
   // A fifo or a device has no size to cut by, and opening one could block.
   if (!S_ISREG(info.st_mode)) return unreadable(EINVAL);
 
-  Source source(FileName);
-  if (source.fd() < 0 || ::fstat(source.fd(), &info) != 0) return unreadable(errno);
+  const qinghe::UniqueFd source(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.get() < 0 || ::fstat(source.get(), &info) != 0) return unreadable(errno);
   const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
   if (size >= kMaxSourceSize) return refuse(TCutFailure::Cause::TooBig);
   if (PartSize > size) return refuse(TCutFailure::Cause::PartTooLarge);
-  ::posix_fadvise(source.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  ::posix_fadvise(source.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
   // One buffer for the whole cut. A byte held back from a part stays in it as the first
   // byte of the next, so the source is read once, front to back.
@@ -110,7 +95,7 @@ TCutOutcome TCommonCut::Cut(const std::filesystem::path& FileName, std::uint64_t
   size_t filled = 0;       // bytes in the buffer
   for (std::int64_t number = 1; done < size; ++number) {
     const size_t want = static_cast<size_t>(std::min<std::uint64_t>(partSize, size - done));
-    if (!Fill(source.fd(), buffer.get(), filled, want)) return unreadable(errno);
+    if (!Fill(source.get(), buffer.get(), filled, want)) return unreadable(errno);
     if (filled == 0) break;  // the source shrank meanwhile
     const size_t length = PartLength({buffer.get(), filled});
     const std::filesystem::path part = PartFileName(FileName, OutDir, number);

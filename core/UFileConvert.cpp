@@ -176,20 +176,6 @@ class GbkDecoder {
   bool malformed_ = false;
 };
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  const int fd_;
-};
-
 // Fills buffer from fd as far as the file goes; the bytes read, or -1 with errno set.
 ssize_t ReadFull(int fd, char* buffer, size_t size) {
   size_t filled = 0;
@@ -232,7 +218,7 @@ TConvertResult TFileConvert::ConvertFile(const std::filesystem::path& source,
     return result;
   };
   try {
-    const Descriptor fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    const qinghe::UniqueFd fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return readFailure(errno);
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
     qinghe::FileReplacement replacement(target);
