@@ -29,13 +29,6 @@ QLabel* Text(const char* name, const QString& text) {
   return Named(new QLabel(text), name);
 }
 
-QLineEdit* Edit(const char* name, const QString& text, bool readOnly) {
-  auto* edit = Named(new QLineEdit(text), name);
-  edit->setReadOnly(readOnly);
-  edit->setMaxLength(10);
-  return edit;
-}
-
 }  // namespace
 
 TFrmBatchCut::TFrmBatchCut(QWidget* parent)
@@ -43,18 +36,12 @@ TFrmBatchCut::TFrmBatchCut(QWidget* parent)
       Files(new TFileListPanel),
       TxtFolderPath(Named(new QLineEdit, "TxtFolderPath")),
       BtnBrowse(Named(new QPushButton(QStringLiteral("浏览&(&B)...")), "BtnBrowse")),
-      RBtnSplit2(Named(new QRadioButton(QStringLiteral("按大小分割")), "RBtnSplit2")),
-      TxtSize(Edit("TxtSize", QStringLiteral("500"), false)),
-      RBtnSplit1(Named(new QRadioButton(QStringLiteral("按份数分割")), "RBtnSplit1")),
-      TxtCount(Edit("TxtCount", QStringLiteral("3"), false)),
       ChBOpen(Named(new QCheckBox(QStringLiteral("分割成功后自动打开目录")), "ChBOpen")),
       BtnReplace(Named(new QPushButton(QStringLiteral("开始替换")), "BtnReplace")),
       BtbClose(Named(new QPushButton(QStringLiteral("取消")), "BtbClose")) {
   setWindowTitle(QStringLiteral("批量分割"));
   Files->LvFiles->setMinimumSize(460, 240);
   TxtFolderPath->setReadOnly(true);
-  RBtnSplit2->setChecked(true);
-  TxtCount->setEnabled(false);
   ChBOpen->setChecked(true);
   for (QPushButton* button :
        {Files->BtnAddFiles, Files->BtnDelete, Files->BtnClear, BtnBrowse, BtnReplace, BtbClose}) {
@@ -62,8 +49,6 @@ TFrmBatchCut::TFrmBatchCut(QWidget* parent)
   }
 
   connect(BtnBrowse, &QPushButton::clicked, this, &TFrmBatchCut::BtnBrowseClick);
-  connect(RBtnSplit1, &QRadioButton::clicked, this, &TFrmBatchCut::RBtnSplit1Click);
-  connect(RBtnSplit2, &QRadioButton::clicked, this, &TFrmBatchCut::RBtnSplit1Click);
   connect(BtnReplace, &QPushButton::clicked, this, &TFrmBatchCut::BtnReplaceClick);
   connect(BtbClose, &QPushButton::clicked, this, &TFrmBatchCut::BtbCloseClick);
 
@@ -71,12 +56,7 @@ TFrmBatchCut::TFrmBatchCut(QWidget* parent)
   options->addWidget(Text("StaticText7", QStringLiteral("保存到目录:")), 0, 0);
   options->addWidget(TxtFolderPath, 0, 1, 1, 2);
   options->addWidget(BtnBrowse, 0, 3);
-  options->addWidget(RBtnSplit2, 1, 0);
-  options->addWidget(TxtSize, 1, 1);
-  options->addWidget(Text("StaticText1", QStringLiteral("KB  ( 1MB = 1024 KB )")), 1, 2);
-  options->addWidget(RBtnSplit1, 2, 0);
-  options->addWidget(TxtCount, 2, 1);
-  options->addWidget(Text("StaticText6", QStringLiteral("份")), 2, 2);
+  Options.AddTo(options, 1, "StaticText1");
   options->setColumnStretch(2, 1);
 
   auto* actions = new QHBoxLayout;
@@ -97,16 +77,6 @@ void TFrmBatchCut::BtnBrowseClick() {
   if (!folder.isEmpty()) TxtFolderPath->setText(folder);
 }
 
-void TFrmBatchCut::RBtnSplit1Click() {
-  for (auto [radio, edit] : {std::pair{RBtnSplit1, TxtCount}, std::pair{RBtnSplit2, TxtSize}}) {
-    edit->setEnabled(radio->isChecked());
-    if (edit->isEnabled()) {
-      edit->selectAll();
-      edit->setFocus();
-    }
-  }
-}
-
 void TFrmBatchCut::BtnReplaceClick() {
   TDesktop& desktop = TDesktop::Current();
   auto refuse = [&](const QString& text, TDesktop::Icon icon, QWidget* correct) {
@@ -123,12 +93,10 @@ void TFrmBatchCut::BtnReplaceClick() {
                   TDesktop::Icon::None, BtnBrowse);
   }
   TSplitRequest options;
-  options.mode = RBtnSplit1->isChecked() ? TSplitMode::ByCount : TSplitMode::BySize;
-  options.sizeText = TxtSize->text().toStdString();
-  options.countText = TxtCount->text().toStdString();
+  Options.Fill(options);
   if (const auto refusal = CheckSplitOption(options)) {
     return refuse(QString::fromUtf8(SplitRefusalMessage(*refusal)), TDesktop::Icon::None,
-                  options.mode == TSplitMode::ByCount ? TxtCount : TxtSize);
+                  Options.EditToCorrect(*refusal));
   }
 
   TFrmCutPro progress(this, Files->FilePaths(), folder, options);

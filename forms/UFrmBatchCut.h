@@ -4,10 +4,11 @@
 
 #include <QDialog>
 
+#include "SplitOptions.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class TFileListPanel;
 
 class TFrmBatchCut : public QDialog {
@@ -19,17 +20,13 @@ class TFrmBatchCut : public QDialog {
   TFileListPanel* const Files;  // LvFiles, BtnAddFiles, BtnDelete, BtnClear
   QLineEdit* const TxtFolderPath;
   QPushButton* const BtnBrowse;
-  QRadioButton* const RBtnSplit2;  // by size
-  QLineEdit* const TxtSize;
-  QRadioButton* const RBtnSplit1;  // by count
-  QLineEdit* const TxtCount;
+  const TSplitOptions Options;  // RBtnSplit2 + TxtSize, RBtnSplit1 + TxtCount
   QCheckBox* const ChBOpen;
   QPushButton* const BtnReplace;
   QPushButton* const BtbClose;
 
  private:
   void BtnBrowseClick();
-  void RBtnSplit1Click();
   void BtnReplaceClick();
   void BtbCloseClick();
 };

@@ -29,9 +29,10 @@ QLabel* Text(const char* name, const QString& text) {
   return Named(new QLabel(text), name);
 }
 
-QLineEdit* Edit(const char* name, const QString& text, bool readOnly) {
-  auto* edit = Named(new QLineEdit(text), name);
-  edit->setReadOnly(readOnly);
+// A path is only ever filled by its picker.
+QLineEdit* PathEdit(const char* name) {
+  auto* edit = Named(new QLineEdit, name);
+  edit->setReadOnly(true);
   return edit;
 }
 
@@ -44,21 +45,13 @@ std::filesystem::path PathIn(const QLineEdit* edit) {
 
 TFrmCut::TFrmCut(QWidget* parent)
     : QDialog(parent),
-      TxtFilePath(Edit("TxtFilePath", QString(), true)),
+      TxtFilePath(PathEdit("TxtFilePath")),
       BtnAddFile(Named(new QPushButton(QStringLiteral("添加文件")), "BtnAddFile")),
-      TxtFolderPath(Edit("TxtFolderPath", QString(), true)),
+      TxtFolderPath(PathEdit("TxtFolderPath")),
       BtnBrowse(Named(new QPushButton(QStringLiteral("浏览&(&B)...")), "BtnBrowse")),
-      RBtnSplit2(Named(new QRadioButton(QStringLiteral("按大小分割")), "RBtnSplit2")),
-      TxtSize(Edit("TxtSize", QStringLiteral("500"), false)),
-      RBtnSplit1(Named(new QRadioButton(QStringLiteral("按份数分割")), "RBtnSplit1")),
-      TxtCount(Edit("TxtCount", QStringLiteral("3"), false)),
       ChBOpen(Named(new QCheckBox(QStringLiteral("分割成功后自动打开目录")), "ChBOpen")) {
   setWindowTitle(QStringLiteral("普通分割"));
   TxtFilePath->setMinimumWidth(320);
-  RBtnSplit2->setChecked(true);
-  TxtSize->setMaxLength(10);
-  TxtCount->setMaxLength(10);
-  TxtCount->setEnabled(false);
   ChBOpen->setChecked(true);
   auto* cut = Named(new QPushButton(QStringLiteral("开始分割")), "BtnCut");
   auto* cancel = Named(new QPushButton(QStringLiteral("取消")), "BitBtn1");
@@ -68,8 +61,6 @@ TFrmCut::TFrmCut(QWidget* parent)
 
   connect(BtnAddFile, &QPushButton::clicked, this, &TFrmCut::BtnAddFileClick);
   connect(BtnBrowse, &QPushButton::clicked, this, &TFrmCut::BtnBrowseClick);
-  connect(RBtnSplit1, &QRadioButton::clicked, this, &TFrmCut::RBtnSplit1Click);
-  connect(RBtnSplit2, &QRadioButton::clicked, this, &TFrmCut::RBtnSplit1Click);
   connect(cut, &QPushButton::clicked, this, &TFrmCut::BtnCutClick);
   connect(cancel, &QPushButton::clicked, this, &TFrmCut::BitBtn1Click);
   connect(develop, &TLinkLabel::clicked, this, &TFrmCut::TxtDevelopClick);
@@ -81,12 +72,7 @@ TFrmCut::TFrmCut(QWidget* parent)
   grid->addWidget(Text("StaticText7", QStringLiteral("保存到目录:")), 1, 0);
   grid->addWidget(TxtFolderPath, 1, 1, 1, 2);
   grid->addWidget(BtnBrowse, 1, 3);
-  grid->addWidget(RBtnSplit2, 2, 0);
-  grid->addWidget(TxtSize, 2, 1);
-  grid->addWidget(Text("StaticText3", QStringLiteral("KB  ( 1MB = 1024 KB )")), 2, 2);
-  grid->addWidget(RBtnSplit1, 3, 0);
-  grid->addWidget(TxtCount, 3, 1);
-  grid->addWidget(Text("StaticText6", QStringLiteral("份")), 3, 2);
+  Options.AddTo(grid, 2, "StaticText3");
   grid->setColumnStretch(2, 1);
 
   auto* actions = new QHBoxLayout;
@@ -126,35 +112,17 @@ void TFrmCut::BtnBrowseClick() {
   if (!folder.isEmpty()) TxtFolderPath->setText(folder);
 }
 
-void TFrmCut::RBtnSplit1Click() {
-  for (auto [radio, edit] : {std::pair{RBtnSplit1, TxtCount}, std::pair{RBtnSplit2, TxtSize}}) {
-    edit->setEnabled(radio->isChecked());
-    if (edit->isEnabled()) {
-      edit->selectAll();
-      edit->setFocus();
-    }
-  }
-}
-
 void TFrmCut::BtnCutClick() {
-  const TSplitRequest request{ToNativePath(TxtFilePath->text()).string(),
-                              ToNativePath(TxtFolderPath->text()).string(),
-                              RBtnSplit1->isChecked() ? TSplitMode::ByCount : TSplitMode::BySize,
-                              TxtSize->text().toStdString(), TxtCount->text().toStdString()};
+  TSplitRequest request;
+  request.sourceFile = ToNativePath(TxtFilePath->text()).string();
+  request.outputFolder = ToNativePath(TxtFolderPath->text()).string();
+  Options.Fill(request);
   const TSplitPlan plan = PlanSplit(request);
   if (plan.refusal) {
     // Where the user corrects the input; a refusal over the file's size moves nothing.
-    QWidget* correct = nullptr;
-    switch (*plan.refusal) {
-      case TSplitRefusal::NoSourceFile: correct = BtnAddFile; break;
-      case TSplitRefusal::NoOutputFolder: correct = BtnBrowse; break;
-      case TSplitRefusal::SizeNotNumber:
-      case TSplitRefusal::SizeOutOfRange: correct = TxtSize; break;
-      case TSplitRefusal::CountNotNumber:
-      case TSplitRefusal::CountOutOfRange: correct = TxtCount; break;
-      case TSplitRefusal::FileTooBig:
-      case TSplitRefusal::PartNotSmaller: break;
-    }
+    QWidget* correct = Options.EditToCorrect(*plan.refusal);
+    if (*plan.refusal == TSplitRefusal::NoSourceFile) correct = BtnAddFile;
+    if (*plan.refusal == TSplitRefusal::NoOutputFolder) correct = BtnBrowse;
     const auto icon = *plan.refusal == TSplitRefusal::NoSourceFile ? TDesktop::Icon::Warning
                                                                    : TDesktop::Icon::None;
     TDesktop::Current().Message(this, QString::fromUtf8(SplitRefusalMessage(*plan.refusal)), icon);

@@ -4,10 +4,11 @@
 
 #include <QDialog>
 
+#include "SplitOptions.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 class TFrmCut : public QDialog {
   Q_OBJECT
@@ -18,7 +19,6 @@ class TFrmCut : public QDialog {
  private slots:
   void BtnAddFileClick();
   void BtnBrowseClick();
-  void RBtnSplit1Click();
   void BtnCutClick();
   void BitBtn1Click();
   void TxtDevelopClick();
@@ -28,9 +28,6 @@ class TFrmCut : public QDialog {
   QPushButton* BtnAddFile;
   QLineEdit* TxtFolderPath;
   QPushButton* BtnBrowse;
-  QRadioButton* RBtnSplit2;  // by size
-  QLineEdit* TxtSize;
-  QRadioButton* RBtnSplit1;  // by count
-  QLineEdit* TxtCount;
+  const TSplitOptions Options;
   QCheckBox* ChBOpen;
 };

@@ -95,21 +95,21 @@ class FrmBatchCutTest : public QObject {
     QCOMPARE(form->windowTitle(), QStringLiteral("批量分割"));
     QVERIFY(!form->Files->LvFiles->header()->sectionsClickable());
     QVERIFY(form->TxtFolderPath->isReadOnly());
-    QVERIFY(form->RBtnSplit2->isChecked());
-    QCOMPARE(form->TxtSize->text(), QStringLiteral("500"));
-    QCOMPARE(form->TxtCount->text(), QStringLiteral("3"));
-    QVERIFY(!form->TxtCount->isEnabled());
+    QVERIFY(form->Options.RBtnSplit2->isChecked());
+    QCOMPARE(form->Options.TxtSize->text(), QStringLiteral("500"));
+    QCOMPARE(form->Options.TxtCount->text(), QStringLiteral("3"));
+    QVERIFY(!form->Options.TxtCount->isEnabled());
     QVERIFY(form->ChBOpen->isChecked());
     QCOMPARE(form->BtnBrowse->text(), QStringLiteral("浏览&(&B)..."));
     QCOMPARE(form->BtnReplace->text(), QStringLiteral("开始替换"));
 
-    QTest::mouseClick(form->RBtnSplit1, Qt::LeftButton);
-    QVERIFY(form->TxtCount->isEnabled() && !form->TxtSize->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), form->TxtCount);
-    QCOMPARE(form->TxtCount->selectedText(), QStringLiteral("3"));
-    QTest::mouseClick(form->RBtnSplit2, Qt::LeftButton);
-    QVERIFY(form->TxtSize->isEnabled() && !form->TxtCount->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), form->TxtSize);
+    QTest::mouseClick(form->Options.RBtnSplit1, Qt::LeftButton);
+    QVERIFY(form->Options.TxtCount->isEnabled() && !form->Options.TxtSize->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), form->Options.TxtCount);
+    QCOMPARE(form->Options.TxtCount->selectedText(), QStringLiteral("3"));
+    QTest::mouseClick(form->Options.RBtnSplit2, Qt::LeftButton);
+    QVERIFY(form->Options.TxtSize->isEnabled() && !form->Options.TxtCount->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), form->Options.TxtSize);
 
     QTest::mouseClick(form->BtnBrowse, Qt::LeftButton);  // cancelled: the text stays
     QCOMPARE(desktop_.pickerTitles, QStringList{QStringLiteral("请选择输出目录")});
@@ -163,9 +163,9 @@ class FrmBatchCutTest : public QObject {
     const QStringList files{Q(dir.Write("novel.txt", std::string(3000, 'a')))};
     auto form =
         Form(listed ? files : QStringList{}, folder.isEmpty() ? "" : Q(dir / folder.toStdString()));
-    if (byCount) QTest::mouseClick(form->RBtnSplit1, Qt::LeftButton);
-    form->TxtSize->setText(size);
-    form->TxtCount->setText(count);
+    if (byCount) QTest::mouseClick(form->Options.RBtnSplit1, Qt::LeftButton);
+    form->Options.TxtSize->setText(size);
+    form->Options.TxtCount->setText(count);
     form->BtbClose->setFocus();
     QTest::mouseClick(form->BtnReplace, Qt::LeftButton);
     QCOMPARE(desktop_.shown.size(), 1);
@@ -190,7 +190,7 @@ class FrmBatchCutTest : public QObject {
                             Q(dir.Write("in/other/a.b.txt", std::string(2049, 'c'))),
                             Q(dir.Write("in/d", std::string(4096, 'd')))};
     auto form = Form(files, Q(dir / "out"));
-    form->TxtSize->setText("2");
+    form->Options.TxtSize->setText("2");
     form->ChBOpen->setChecked(open);
     Seen seen;
     Watch(seen);
@@ -218,7 +218,7 @@ class FrmBatchCutTest : public QObject {
     const QString small = Q(dir.Write("small.txt", "tiny"));
     const QString good = Q(dir.Write("good.txt", std::string(3000, 'g')));
     auto form = Form({missing, good, small}, Q(dir / "out"));
-    form->TxtSize->setText("2");
+    form->Options.TxtSize->setText("2");
     Seen seen;
     Watch(seen);
     QTest::mouseClick(form->BtnReplace, Qt::LeftButton);
@@ -248,7 +248,7 @@ class FrmBatchCutTest : public QObject {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
       files << Q(dir.Write(name, std::string(3000, name[0])));
     auto form = Form(files, Q(dir / "out"));
-    form->TxtSize->setText("2");
+    form->Options.TxtSize->setText("2");
     std::string piped;
     std::thread reader;
     bool stillShown = false;
@@ -279,7 +279,7 @@ class FrmBatchCutTest : public QObject {
     TempDir dir;
     fs::create_directory(dir / "out");
     auto form = Form({Q(dir.Write("a.txt", std::string(3000, 'a')))}, Q(dir / "out"));
-    form->TxtSize->setText("2");
+    form->Options.TxtSize->setText("2");
     int result = -1;
     WhenModalShown([&result](QWidget* modal) {
       auto* progress = qobject_cast<TFrmCutPro*>(modal);

@@ -1,0 +1,29 @@
+// The split options of the normal and the batch split: by part size in KB or by number of
+// parts. Each radio button enables its own edit, which then takes the focus with its text
+// selected; the other edit keeps its text while disabled.
+#pragma once
+
+#include "SplitPlan.h"
+
+class QGridLayout;
+class QLineEdit;
+class QRadioButton;
+
+class TSplitOptions {
+ public:
+  // Makes the widgets with their defaults; the layout they are added to owns them.
+  TSplitOptions();
+
+  QRadioButton* const RBtnSplit2;  // by size, selected
+  QLineEdit* const TxtSize;        // "500"
+  QRadioButton* const RBtnSplit1;  // by count
+  QLineEdit* const TxtCount;       // "3", disabled
+
+  // Lays the options out in rows row and row + 1 of grid (columns 0 to 2); sizeUnit is the
+  // component name of the size's unit label.
+  void AddTo(QGridLayout* grid, int row, const char* sizeUnit) const;
+  // The mode and both texts as the checks take them.
+  void Fill(TSplitRequest& request) const;
+  // The edit to correct after refusal, or nullptr when the refusal is not about an option.
+  QLineEdit* EditToCorrect(TSplitRefusal refusal) const;
+};
