@@ -44,11 +44,7 @@ class FrmAddTest : public QObject {
                                    dialog.BtbClose,
                                    dialog.Files->LvFiles,
                                    dialog.Files->BtnAddFiles};
-    order.first()->setFocus();
-    for (QWidget* expected : order.mid(1)) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), expected);
-    }
+    QCOMPARE(TabChain(order.first(), order.size() - 1), order.mid(1));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
   }

@@ -185,13 +185,8 @@ class FrmChapterTest : public QObject {
     TFrmChapter dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QString opened;
-    WhenModalShown([&](QWidget* modal) {
-      opened = QString::fromLatin1(modal->metaObject()->className());
-      modal->close();
-    });
-    QTest::mouseClick(dialog.TxtDevelop, Qt::LeftButton);
-    QCOMPARE(opened, QStringLiteral("TFrmDevelop"));
+    QCOMPARE(OpenedBy([&] { QTest::mouseClick(dialog.TxtDevelop, Qt::LeftButton); }),
+             QStringLiteral("TFrmDevelop"));
   }
 };
 

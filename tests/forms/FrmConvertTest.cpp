@@ -55,12 +55,8 @@ class FrmConvertTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.BtnAdd);
-    for (QWidget* next :
-         {static_cast<QWidget*>(form.BtnConvert), static_cast<QWidget*>(form.BtnCancel),
-          static_cast<QWidget*>(form.TxtFile), static_cast<QWidget*>(form.BtnAdd)}) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), next);
-    }
+    QCOMPARE(TabChain(form.BtnAdd, 4),
+             (QList<QWidget*>{form.BtnConvert, form.BtnCancel, form.TxtFile, form.BtnAdd}));
   }
 
   void addPicksTheSource() {

@@ -205,13 +205,10 @@ class FrmCutTest : public QObject {
   }
 
   void developLinkOpensDevelopOverTheDialog() {
-    QString opened;
-    WhenModalShown([&](QWidget* modal) {
-      opened = QString::fromLatin1(modal->metaObject()->className());
-      modal->close();
-    });
-    QTest::mouseClick(dialog_->findChild<QLabel*>("TxtDevelop"), Qt::LeftButton);
-    QCOMPARE(opened, "TFrmDevelop");
+    QCOMPARE(OpenedBy([&] {
+               QTest::mouseClick(dialog_->findChild<QLabel*>("TxtDevelop"), Qt::LeftButton);
+             }),
+             "TFrmDevelop");
     QVERIFY(dialog_->isVisible());
   }
 

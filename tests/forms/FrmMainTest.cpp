@@ -16,23 +16,6 @@
 #include "ScriptedDesktop.h"
 #include "UFrmMain.h"
 
-namespace {
-
-// The class of the dialog that triggering `command` opens modally, closed right away;
-// empty when nothing opened.
-QString OpenedBy(const std::function<void()>& command, bool* mainBlocked = nullptr) {
-  QString opened;
-  WhenModalShown([&](QWidget* modal) {
-    opened = QString::fromLatin1(modal->metaObject()->className());
-    if (mainBlocked) *mainBlocked = modal->isModal();
-    modal->close();
-  });
-  command();
-  return opened;
-}
-
-}  // namespace
-
 class FrmMainTest : public QObject {
   Q_OBJECT
 

@@ -49,11 +49,7 @@ class FrmReplaceTest : public QObject {
         dialog.Files->BtnAddFiles, dialog.Files->BtnDelete, dialog.Files->BtnClear,
         dialog.TxtSource,          dialog.TxtTarget,        dialog.BtnReplace,
         dialog.BtbClose,           dialog.Files->LvFiles,   dialog.Files->BtnAddFiles};
-    order.first()->setFocus();
-    for (QWidget* expected : order.mid(1)) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), expected);
-    }
+    QCOMPARE(TabChain(order.first(), order.size() - 1), order.mid(1));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
   }
@@ -135,13 +131,8 @@ class FrmReplaceTest : public QObject {
     TFrmReplace dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QString opened;
-    WhenModalShown([&](QWidget* modal) {
-      opened = QString::fromLatin1(modal->metaObject()->className());
-      modal->close();
-    });
-    QTest::mouseClick(dialog.TxtDevelop, Qt::LeftButton);
-    QCOMPARE(opened, QStringLiteral("TFrmDevelop"));
+    QCOMPARE(OpenedBy([&] { QTest::mouseClick(dialog.TxtDevelop, Qt::LeftButton); }),
+             QStringLiteral("TFrmDevelop"));
   }
 
   void SortDirectionAlternatesAcrossDialogs() {

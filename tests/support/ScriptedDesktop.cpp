@@ -1,6 +1,7 @@
 #include "ScriptedDesktop.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +44,27 @@ QString ScriptedDesktop::PickFolder(QWidget*, const QString& title) {
 
 void ScriptedDesktop::Open(const QUrl& url) {
   opened.append(url);
+}
+
+QString OpenedBy(const std::function<void()>& command, bool* mainBlocked) {
+  QString opened;
+  WhenModalShown([&](QWidget* modal) {
+    opened = QString::fromLatin1(modal->metaObject()->className());
+    if (mainBlocked) *mainBlocked = modal->isModal();
+    modal->close();
+  });
+  command();
+  return opened;
+}
+
+QList<QWidget*> TabChain(QWidget* first, int presses) {
+  QList<QWidget*> chain;
+  first->setFocus();
+  for (int i = 0; i < presses; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    chain.append(QApplication::focusWidget());
+  }
+  return chain;
 }
 
 void WhenModalShown(std::function<void(QWidget* modal)> action) {

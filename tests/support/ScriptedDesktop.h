@@ -54,6 +54,13 @@ class ScriptedDesktop : public TDesktop {
   TDesktop* previous_;
 };
 
+// The class of the dialog that command opens modally, closed right away; empty when nothing
+// opened. mainBlocked, when given, tells whether that dialog was modal.
+QString OpenedBy(const std::function<void()>& command, bool* mainBlocked = nullptr);
+
+// The widgets that take the focus, one Tab press after another, starting from first.
+QList<QWidget*> TabChain(QWidget* first, int presses);
+
 // Runs action on the next modal dialog once it is shown (polls the event loop), so that a
 // test can drive a dialog that another dialog opens with exec().
 void WhenModalShown(std::function<void(QWidget* modal)> action);
