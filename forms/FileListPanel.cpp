@@ -108,6 +108,13 @@ bool TFileListPanel::IsEmpty() const {
   return LvFiles->topLevelItemCount() == 0;
 }
 
+bool TFileListPanel::RefuseWhenEmpty() {
+  if (!IsEmpty()) return false;
+  TDesktop::Current().Message(window(), QStringLiteral("请先添加文件！"), TDesktop::Icon::Warning);
+  BtnAddFiles->setFocus();
+  return true;
+}
+
 void TFileListPanel::AddFiles(const QStringList& paths) {
   QList<QTreeWidgetItem*> items;
   for (const QString& path : paths) {

@@ -37,6 +37,9 @@ class TFileListPanel : public QWidget {
   QStringList Paths() const;
   std::vector<std::filesystem::path> FilePaths() const;
   bool IsEmpty() const;
+  // With no row: the warning "请先添加文件！" over the dialog, the focus on BtnAddFiles, and
+  // true, so that the dialog stops there.
+  bool RefuseWhenEmpty();
 
   // Appends one row per path, in the given order, without looking at the rows present.
   void AddFiles(const QStringList& paths);

@@ -71,11 +71,7 @@ TFrmAdd::TFrmAdd(QWidget* parent)
 
 void TFrmAdd::BtnAddClick() {
   TDesktop& desktop = TDesktop::Current();
-  if (Files->IsEmpty()) {
-    desktop.Message(this, QStringLiteral("请先添加文件！"), TDesktop::Icon::Warning);
-    Files->BtnAddFiles->setFocus();
-    return;
-  }
+  if (Files->RefuseWhenEmpty()) return;
   // The lines the user typed: a line the box wraps at its width stays one line.
   const std::string start = qinghe::cp936::FromUtf8(Memo1->toPlainText().toStdString());
   const std::string end = qinghe::cp936::FromUtf8(Memo2->toPlainText().toStdString());

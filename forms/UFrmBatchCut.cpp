@@ -83,9 +83,7 @@ void TFrmBatchCut::BtnReplaceClick() {
     desktop.Message(this, text, icon);
     correct->setFocus();
   };
-  if (Files->IsEmpty()) {
-    return refuse(QStringLiteral("请先添加文件！"), TDesktop::Icon::Warning, Files->BtnAddFiles);
-  }
+  if (Files->RefuseWhenEmpty()) return;
   const std::filesystem::path folder(TUtils::Trim(ToNativePath(TxtFolderPath->text()).string()));
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) {

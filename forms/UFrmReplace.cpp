@@ -78,11 +78,7 @@ TFrmReplace::TFrmReplace(QWidget* parent)
 
 void TFrmReplace::BtnReplaceClick() {
   TDesktop& desktop = TDesktop::Current();
-  if (Files->IsEmpty()) {
-    desktop.Message(this, QStringLiteral("请先添加文件！"), TDesktop::Icon::Warning);
-    Files->BtnAddFiles->setFocus();
-    return;
-  }
+  if (Files->RefuseWhenEmpty()) return;
   const std::string source = TrimmedGbk(TxtSource->text());
   const std::string target = TrimmedGbk(TxtTarget->text());
   if (source.empty()) {
