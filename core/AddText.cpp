@@ -1,5 +1,7 @@
 #include "AddText.h"
 
+#include "EditFiles.h"
+#include "FileIo.h"
 #include "TextLines.h"
 
 namespace qinghe {
@@ -16,12 +18,24 @@ std::string AddText(std::string_view content, const std::vector<std::string_view
   return text;
 }
 
-FileOutcome AddToFile(const std::filesystem::path& file,
-                      const std::vector<std::string_view>& startLines,
-                      const std::vector<std::string_view>& endLines) {
-  std::string content;
-  if (auto failure = ReadWholeFile(file, content)) return failure;
-  return ReplaceFileContent(file, AddText(content, startLines, endLines));
+Status AddToFile(const std::filesystem::path& file, const std::vector<std::string_view>& startLines,
+                 const std::vector<std::string_view>& endLines) try {
+  const FileContent read = ReadWholeFile(file);
+  if (!read.status.ok()) return read.status;
+  return ReplaceFileContent(file, AddText(read.bytes, startLines, endLines));
+} catch (...) {  // no memory for the new content
+  return Status::FromCurrentException(Status::Action::Write, file);
+}
+
+Status AddToFiles(const std::vector<std::filesystem::path>& files, std::string_view start,
+                  std::string_view end) try {
+  const auto startLines = SplitLines(start);
+  const auto endLines = SplitLines(end);
+  return EditEachFile(files, [&](const std::filesystem::path& file) {
+    return AddToFile(file, startLines, endLines);
+  });
+} catch (...) {
+  return Status::FromCurrentException(Status::Action::Write, {});
 }
 
 }  // namespace qinghe

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FileIo.h"
+#include "Status.h"
 
 namespace qinghe {
 
@@ -16,8 +16,12 @@ std::string AddText(std::string_view content, const std::vector<std::string_view
                     const std::vector<std::string_view>& endLines);
 
 // Rewrites file with AddText applied to its content, through a temporary file.
-FileOutcome AddToFile(const std::filesystem::path& file,
-                      const std::vector<std::string_view>& startLines,
-                      const std::vector<std::string_view>& endLines);
+Status AddToFile(const std::filesystem::path& file, const std::vector<std::string_view>& startLines,
+                 const std::vector<std::string_view>& endLines);
+
+// AddToFile for every listed file (EditEachFile); start and end are the texts as typed,
+// their lines taken by the line rules.
+Status AddToFiles(const std::vector<std::filesystem::path>& files, std::string_view start,
+                  std::string_view end);
 
 }  // namespace qinghe

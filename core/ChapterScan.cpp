@@ -3,8 +3,11 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cerrno>
 #include <memory>
-#include <stdexcept>
+#include <new>
+
+#include "MappedFile.h"
 
 namespace qinghe {
 namespace {
@@ -25,7 +28,7 @@ class HeadingPattern {
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED, 0, &error,
                           &errorOffset, context);
     pcre2_compile_context_free(context);
-    if (!code_) throw std::logic_error("chapter heading pattern does not compile");
+    if (!code_) return;  // no memory: every search fails
     std::uint32_t jitAvailable = 0;
     pcre2_config(PCRE2_CONFIG_JIT, &jitAvailable);
     jit_ = jitAvailable && pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
@@ -34,9 +37,8 @@ class HeadingPattern {
   HeadingPattern(const HeadingPattern&) = delete;
   HeadingPattern& operator=(const HeadingPattern&) = delete;
 
-  const pcre2_code* code() const { return code_; }
-
   int Match(std::string_view subject, std::size_t from, pcre2_match_data* data) const {
+    if (!code_) return PCRE2_ERROR_NOMEMORY;
     const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
     return jit_ ? pcre2_jit_match(code_, bytes, subject.size(), from, PCRE2_NOTEMPTY, data, nullptr)
                 : pcre2_match(code_, bytes, subject.size(), from, PCRE2_NOTEMPTY, data, nullptr);
@@ -54,24 +56,39 @@ const HeadingPattern& Pattern() {
 
 }  // namespace
 
-std::vector<ChapterHeading> ScanChapterHeadings(std::string_view content) {
-  std::vector<ChapterHeading> headings;
-  if (content.empty()) return headings;
+HeadingScan ScanChapterHeadings(std::string_view content) try {
+  HeadingScan scan;
+  if (content.empty()) return scan;
   const HeadingPattern& pattern = Pattern();
   const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
-      pcre2_match_data_create_from_pattern(pattern.code(), nullptr), &pcre2_match_data_free);
+      pcre2_match_data_create(1, nullptr), &pcre2_match_data_free);
   if (!data) throw std::bad_alloc();
   const PCRE2_SIZE* match = pcre2_get_ovector_pointer(data.get());
   std::size_t from = 0;
   for (;;) {
     const int result = pattern.Match(content, from, data.get());
     if (result == PCRE2_ERROR_NOMATCH) break;
-    // The pattern cannot reach PCRE2's limits; an error must not pass for "no more headings".
-    if (result < 0) throw std::runtime_error("chapter heading search failed");
-    headings.push_back({match[0], content.substr(match[0], match[1] - match[0])});
+    // An error (out of memory or a PCRE2 limit) must not pass for "no more headings".
+    if (result < 0) return {Status::ReadError({}, ENOMEM), {}};
+    scan.headings.push_back({match[0], content.substr(match[0], match[1] - match[0])});
     from = match[1];  // never an empty match: a heading holds at least six bytes
   }
-  return headings;
+  return scan;
+} catch (...) {  // no memory for the list
+  return {Status::FromCurrentException(Status::Action::Read, {}), {}};
+}
+
+ChapterTitles ListChapters(const std::filesystem::path& file) try {
+  MappedFile novel;
+  if (Status opened = novel.Open(file); !opened.ok()) return {opened, {}};
+  HeadingScan scan = ScanChapterHeadings(novel.content());
+  if (!scan.status.ok()) return {Status::ReadError(file, scan.status.error()), {}};
+  ChapterTitles chapters;
+  chapters.titles.reserve(scan.headings.size());
+  for (const ChapterHeading& heading : scan.headings) chapters.titles.emplace_back(heading.text);
+  return chapters;
+} catch (...) {
+  return {Status::FromCurrentException(Status::Action::Read, file), {}};
 }
 
 }  // namespace qinghe

@@ -8,7 +8,10 @@
 #include <optional>
 
 #include "CodePage.h"
-#include "UUtils.h"
+#include "FileIo.h"
+#include "MappedFile.h"
+#include "Messages.h"
+#include "TextUtil.h"
 
 namespace qinghe {
 namespace {
@@ -33,14 +36,14 @@ class ChapterWriter {
   }
 
   // False when the cut must stop; cut says why.
-  bool Write(const std::filesystem::path& file, std::string_view data, ChapterCut& cut) const {
+  bool Write(const std::filesystem::path& file, std::string_view data, ChapterSplit& cut) const {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return Fail(file, errno, cut);
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Fail(file, errno, cut, fd);
     if (novel_ && *novel_ == FileId{info.st_dev, info.st_ino}) {
       ::close(fd);
-      cut.novelInTheWay = file;
+      cut.status = Status::Refusal(file, "不能覆盖小说文件本身，分割已停止：\n" + file.string());
       return false;
     }
     // Truncating only a file that holds something: on ext4 a truncation makes close start
@@ -54,9 +57,9 @@ class ChapterWriter {
   }
 
  private:
-  static bool Fail(const std::filesystem::path& file, int error, ChapterCut& cut, int fd = -1) {
+  static bool Fail(const std::filesystem::path& file, int error, ChapterSplit& cut, int fd = -1) {
     if (fd >= 0) ::close(fd);
-    cut.failure = FileFailure{file, FileFailure::Action::Write, error};
+    cut.status = Status::WriteError(file, error);
     return false;
   }
 
@@ -65,8 +68,25 @@ class ChapterWriter {
 
 }  // namespace
 
+std::string CleanFileName(std::string_view name) {
+  // Character by character: the second byte of a GBK character may be 0x5C or 0x7C and
+  // stays, so that no character is broken.
+  std::string kept;
+  kept.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i];
+    if (cp936::IsLeadByte(static_cast<unsigned char>(ch)) && i + 1 < name.size()) {
+      kept.append(name.substr(i, 2));
+      ++i;
+    } else if (std::string_view("\"*/:<>?\\|").find(ch) == std::string_view::npos) {
+      kept.push_back(ch);
+    }
+  }
+  return std::string(Trim(kept));
+}
+
 std::string ChapterFileName(std::size_t number, std::string_view title) {
-  std::string cleaned = TUtils::CleanFileName(title);
+  std::string cleaned = CleanFileName(title);
   std::erase(cleaned, '\0');  // the one byte besides "/" that a Linux name cannot hold
   std::string name = cp936::ToUtf8(cleaned);
   const std::string prefix = std::to_string(number);
@@ -79,17 +99,11 @@ std::string ChapterFileName(std::size_t number, std::string_view title) {
   return prefix + name + std::string(kExtension);
 }
 
-std::string ChapterCut::Problem() const {
-  if (failure) return failure->Message();
-  if (!novelInTheWay.empty())
-    return "不能覆盖小说文件本身，分割已停止：\n" + novelInTheWay.string();
-  return {};
-}
-
-ChapterCut SliceChapters(std::string_view content, std::span<const ChapterHeading> headings,
-                         const std::filesystem::path& folder, const std::filesystem::path& novel) {
+ChapterSplit SliceChapters(std::string_view content, std::span<const ChapterHeading> headings,
+                           const std::filesystem::path& folder,
+                           const std::filesystem::path& novel) try {
   const ChapterWriter writer(novel);
-  ChapterCut cut;
+  ChapterSplit cut;
   std::size_t from = 0;
   std::size_t number = 0;
   std::string_view title = kPreface;
@@ -105,6 +119,24 @@ ChapterCut SliceChapters(std::string_view content, std::span<const ChapterHeadin
   }
   writer.Write(folder / ChapterFileName(number, title), content.substr(from), cut);
   return cut;
+} catch (...) {  // no memory for a file name
+  return {Status::FromCurrentException(Status::Action::Write, folder), 0};
+}
+
+ChapterSplit SplitIntoChapters(const std::filesystem::path& novel,
+                               const std::filesystem::path& folder) try {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return {Status::Refusal(folder, messages::kNoOutputFolder), 0};
+  }
+  MappedFile mapped;
+  if (Status opened = mapped.Open(novel); !opened.ok()) return {opened, 0};
+  const HeadingScan scan = ScanChapterHeadings(mapped.content());
+  if (!scan.status.ok()) return {Status::ReadError(novel, scan.status.error()), 0};
+  if (scan.headings.empty()) return {Status::Refusal(novel, messages::kNoChapters), 0};
+  return SliceChapters(mapped.content(), scan.headings, folder, novel);
+} catch (...) {
+  return {Status::FromCurrentException(Status::Action::Read, novel), 0};
 }
 
 }  // namespace qinghe

@@ -1,15 +1,18 @@
 #include "EditFiles.h"
 
+#include "Messages.h"
+
 namespace qinghe {
 
-FileOutcome EditEachFile(const std::vector<std::filesystem::path>& files,
-                         const std::function<FileOutcome(const std::filesystem::path&)>& edit) {
+Status EditEachFile(const std::vector<std::filesystem::path>& files,
+                    const std::function<Status(const std::filesystem::path&)>& edit) {
+  if (files.empty()) return Status::Refusal({}, messages::kAddFilesFirst);
   for (const auto& file : files) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) continue;
-    if (auto failure = edit(file)) return failure;
+    if (Status status = edit(file); !status.ok()) return status;
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qinghe

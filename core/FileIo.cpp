@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace qinghe {
@@ -21,15 +20,6 @@ bool UniqueFd::Close() {
   return ::close(fd) == 0;
 }
 
-std::string FileFailure::Reason() const {
-  return std::strerror(error);
-}
-
-std::string FileFailure::Message() const {
-  const char* what = action == Action::Read ? "无法读取文件：" : "无法写入文件：";
-  return what + file.string() + "\n" + Reason();
-}
-
 // O_NONBLOCK: opening a fifo that a user picked by mistake must not hang the program; it has
 // no effect on regular files.
 std::int64_t FileSize(const std::filesystem::path& file) {
@@ -39,29 +29,32 @@ std::int64_t FileSize(const std::filesystem::path& file) {
   return info.st_size;
 }
 
-FileOutcome ReadWholeFile(const std::filesystem::path& file, std::string& content) {
-  auto failure = [&] { return FileFailure{file, FileFailure::Action::Read, errno}; };
+FileContent ReadWholeFile(const std::filesystem::path& file) {
+  auto failure = [&] { return FileContent{Status::ReadError(file, errno), {}}; };
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return failure();
-  if (S_ISDIR(info.st_mode)) return FileFailure{file, FileFailure::Action::Read, EISDIR};
+  if (S_ISDIR(info.st_mode)) return {Status::ReadError(file, EISDIR), {}};
   std::string data;
-  // One byte more than the size, so that the end of the file shows without growing (and
-  // copying) the buffer; it grows only if the file grew meanwhile.
-  data.resize(static_cast<size_t>(info.st_size) + 1);
   size_t filled = 0;
-  for (;;) {
-    if (filled == data.size()) data.resize(data.size() + kChunk);  // the file grew meanwhile
-    const ssize_t n =
-        ::read(fd.get(), data.data() + filled, std::min(kChunk, data.size() - filled));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failure();
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
+  try {
+    // One byte more than the size, so that the end of the file shows without growing (and
+    // copying) the buffer; it grows only if the file grew meanwhile.
+    data.resize(static_cast<size_t>(info.st_size) + 1);
+    for (;;) {
+      if (filled == data.size()) data.resize(data.size() + kChunk);  // the file grew meanwhile
+      const ssize_t n =
+          ::read(fd.get(), data.data() + filled, std::min(kChunk, data.size() - filled));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return failure();
+      if (n == 0) break;
+      filled += static_cast<size_t>(n);
+    }
+  } catch (...) {  // no memory for the content
+    return {Status::FromCurrentException(Status::Action::Read, file), {}};
   }
   data.resize(filled);
-  content = std::move(data);
-  return std::nullopt;
+  return {Status(), std::move(data)};
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -74,11 +67,11 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-FileOutcome WriteWholeFile(const std::filesystem::path& file, std::string_view data) {
-  auto failure = [&] { return FileFailure{file, FileFailure::Action::Write, errno}; };
+Status WriteWholeFile(const std::filesystem::path& file, std::string_view data) {
+  auto failure = [&] { return Status::WriteError(file, errno); };
   UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0 || !WriteAll(fd.get(), data) || !fd.Close()) return failure();
-  return std::nullopt;
+  return {};
 }
 
 FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::move(target)) {}
@@ -87,8 +80,8 @@ FileReplacement::~FileReplacement() {
   Discard();
 }
 
-FileFailure FileReplacement::Failure(int error) const {
-  return FileFailure{target_, FileFailure::Action::Write, error};
+Status FileReplacement::Failure(int error) const {
+  return Status::WriteError(target_, error);
 }
 
 void FileReplacement::Discard() {
@@ -98,7 +91,7 @@ void FileReplacement::Discard() {
   temp_.clear();
 }
 
-FileOutcome FileReplacement::Open() {
+Status FileReplacement::Open() {
   Discard();
   // A short name of its own in the target's folder: the target's name plus a suffix could
   // pass the 255-byte limit of a file name.
@@ -123,20 +116,20 @@ FileOutcome FileReplacement::Open() {
     Discard();
     return Failure(error);
   }
-  return std::nullopt;
+  return {};
 }
 
-FileOutcome FileReplacement::Write(std::string_view data) {
+Status FileReplacement::Write(std::string_view data) {
   if (fd_ < 0) return Failure(EBADF);
   if (!WriteAll(fd_, data)) {
     const int error = errno;
     Discard();
     return Failure(error);
   }
-  return std::nullopt;
+  return {};
 }
 
-FileOutcome FileReplacement::Commit() {
+Status FileReplacement::Commit() {
   if (fd_ < 0) return Failure(EBADF);
   // The data must be on disk before the name points at it, or a crash could leave an
   // empty file where the user's text was. A new file risks nothing of the user's, and
@@ -156,13 +149,13 @@ FileOutcome FileReplacement::Commit() {
     return Failure(error);
   }
   temp_.clear();
-  return std::nullopt;
+  return {};
 }
 
-FileOutcome ReplaceFileContent(const std::filesystem::path& target, std::string_view data) {
+Status ReplaceFileContent(const std::filesystem::path& target, std::string_view data) {
   FileReplacement replacement(target);
-  if (auto failure = replacement.Open()) return failure;
-  if (auto failure = replacement.Write(data)) return failure;
+  if (Status status = replacement.Open(); !status.ok()) return status;
+  if (Status status = replacement.Write(data); !status.ok()) return status;
   return replacement.Commit();
 }
 

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "Status.h"
 
 namespace qinghe {
 
@@ -30,28 +31,18 @@ class UniqueFd {
   int fd_;
 };
 
-// A failed file operation: which file, what was being done, and the system's errno.
-struct FileFailure {
-  enum class Action { Read, Write };
-  std::filesystem::path file;
-  Action action = Action::Read;
-  int error = 0;
-
-  std::string Reason() const;   // the system's text for error
-  std::string Message() const;  // Chinese, naming the file and the reason
-};
-
-// Empty when the operation succeeded.
-using FileOutcome = std::optional<FileFailure>;
-
 // Size of the file in bytes, or -1 when it cannot be opened for reading.
 std::int64_t FileSize(const std::filesystem::path& file);
 
-// Reads the whole file into content (replacing it).
-FileOutcome ReadWholeFile(const std::filesystem::path& file, std::string& content);
+// The whole content of a file, or why it could not be read (then bytes is empty).
+struct FileContent {
+  Status status;
+  std::string bytes;
+};
+FileContent ReadWholeFile(const std::filesystem::path& file);
 
 // Creates file anew (replacing any file of that name) and writes data into it.
-FileOutcome WriteWholeFile(const std::filesystem::path& file, std::string_view data);
+Status WriteWholeFile(const std::filesystem::path& file, std::string_view data);
 
 // Writes every byte of data to the open descriptor fd; false with errno set on failure.
 bool WriteAll(int fd, std::string_view data);
@@ -68,14 +59,14 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  FileOutcome Open();
-  FileOutcome Write(std::string_view data);
-  FileOutcome Commit();
+  Status Open();
+  Status Write(std::string_view data);
+  Status Commit();
   // The open temporary file, for writers that let the kernel copy into it; -1 when closed.
   int Descriptor() const { return fd_; }
 
  private:
-  FileFailure Failure(int error) const;
+  Status Failure(int error) const;
   void Discard();
 
   std::filesystem::path target_;
@@ -85,6 +76,6 @@ class FileReplacement {
 };
 
 // Replaces the whole content of target with data through a FileReplacement.
-FileOutcome ReplaceFileContent(const std::filesystem::path& target, std::string_view data);
+Status ReplaceFileContent(const std::filesystem::path& target, std::string_view data);
 
 }  // namespace qinghe

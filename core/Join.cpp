@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "FileIo.h"
+#include "Messages.h"
+
 namespace qinghe {
 namespace {
 
@@ -14,9 +17,9 @@ constexpr size_t kBufferSize = 1 << 20;
 constexpr size_t kKernelChunk = 64 << 20;
 
 // Appends the whole of input to output through buffer (a folder fails to read: EISDIR).
-FileOutcome AppendFile(const std::filesystem::path& input, FileReplacement& output,
-                       std::vector<char>& buffer) {
-  auto failure = [&](int error) { return FileFailure{input, FileFailure::Action::Read, error}; };
+Status AppendFile(const std::filesystem::path& input, FileReplacement& output,
+                  std::vector<char>& buffer) {
+  auto failure = [&](int error) { return Status::ReadError(input, error); };
   // Opening without waiting: a fifo that nobody writes to must not hang the program (it
   // reads as empty); reads then wait for data as usual.
   const UniqueFd file(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -33,24 +36,31 @@ FileOutcome AppendFile(const std::filesystem::path& input, FileReplacement& outp
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failure(errno);
-    if (n == 0) return std::nullopt;
-    if (auto failed = output.Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
-      return failed;
-    }
+    if (n == 0) return {};
+    Status written = output.Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    if (!written.ok()) return written;
   }
 }
 
 }  // namespace
 
-FileOutcome JoinFiles(const std::vector<std::filesystem::path>& inputs,
-                      const std::filesystem::path& output) {
+Status CheckJoinCount(std::size_t count) {
+  if (count == 0) return Status::Refusal({}, messages::kMergeNoFiles);
+  if (count == 1) return Status::Refusal({}, messages::kMergeOneFile);
+  return {};
+}
+
+Status JoinFiles(const std::vector<std::filesystem::path>& inputs,
+                 const std::filesystem::path& output) try {
   FileReplacement replacement(output);
-  if (auto failure = replacement.Open()) return failure;
+  if (Status opened = replacement.Open(); !opened.ok()) return opened;
   std::vector<char> buffer(kBufferSize);
   for (const auto& input : inputs) {
-    if (auto failure = AppendFile(input, replacement, buffer)) return failure;
+    if (Status appended = AppendFile(input, replacement, buffer); !appended.ok()) return appended;
   }
   return replacement.Commit();
+} catch (...) {  // no memory for the buffer
+  return Status::FromCurrentException(Status::Action::Write, output);
 }
 
 }  // namespace qinghe

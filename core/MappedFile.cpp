@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "FileIo.h"
+
 namespace qinghe {
 
 MappedFile::~MappedFile() {
@@ -21,13 +23,13 @@ void MappedFile::Close() {
   content_ = {};
 }
 
-FileOutcome MappedFile::Open(const std::filesystem::path& file) {
+Status MappedFile::Open(const std::filesystem::path& file) {
   Close();
   // Non-blocking, so that a fifo without a writer is not waited for.
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-    return FileFailure{file, FileFailure::Action::Read, errno};
+    return Status::ReadError(file, errno);
   }
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
     const auto size = static_cast<std::size_t>(info.st_size);
@@ -37,13 +39,15 @@ FileOutcome MappedFile::Open(const std::filesystem::path& file) {
       map_ = map;
       mapped_ = size;
       content_ = {static_cast<const char*>(map), size};
-      return std::nullopt;
+      return {};
     }
   }
   fd.Close();
-  if (auto failure = ReadWholeFile(file, read_)) return failure;
+  FileContent read = ReadWholeFile(file);
+  if (!read.status.ok()) return read.status;
+  read_ = std::move(read.bytes);
   content_ = read_;
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace qinghe

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileIo.h"
+#include "Status.h"
 
 namespace qinghe {
 
@@ -21,7 +21,7 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // Maps (or reads) file; the content stays valid until the object goes or opens again.
-  FileOutcome Open(const std::filesystem::path& file);
+  Status Open(const std::filesystem::path& file);
   std::string_view content() const { return content_; }
 
  private:

@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "CodePage.h"
+#include "EditFiles.h"
+#include "FileIo.h"
+#include "Messages.h"
 #include "TextLines.h"
+#include "TextUtil.h"
 
 namespace qinghe {
 namespace {
@@ -59,16 +63,16 @@ class BufferedWriter {
   explicit BufferedWriter(FileReplacement& target) : target_(target) {}
 
   void Write(std::string_view piece) {
-    if (failure_) return;
+    if (!failure_.ok()) return;
     if (buffer_.size() + piece.size() > kCapacity) Flush();
     if (piece.size() >= kCapacity) {
-      if (!failure_) failure_ = target_.Write(piece);
+      if (failure_.ok()) failure_ = target_.Write(piece);
     } else {
       buffer_.append(piece);
     }
   }
 
-  FileOutcome Finish() {
+  Status Finish() {
     Flush();
     return failure_;
   }
@@ -77,13 +81,13 @@ class BufferedWriter {
   static constexpr size_t kCapacity = 1 << 20;
 
   void Flush() {
-    if (!failure_ && !buffer_.empty()) failure_ = target_.Write(buffer_);
+    if (failure_.ok() && !buffer_.empty()) failure_ = target_.Write(buffer_);
     buffer_.clear();
   }
 
   FileReplacement& target_;
   std::string buffer_;
-  FileOutcome failure_;
+  Status failure_;
 };
 
 }  // namespace
@@ -97,23 +101,35 @@ std::string ReplaceText(std::string_view text, std::string_view oldText, std::st
   return MayBreakLines(oldText, newText) ? NormalizeLines(result) : result;
 }
 
-FileOutcome ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
-                          std::string_view newText) {
-  std::string content;
-  if (auto failure = ReadWholeFile(file, content)) return failure;
+Status ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
+                     std::string_view newText) try {
+  FileContent read = ReadWholeFile(file);
+  if (!read.status.ok()) return read.status;
   if (MayBreakLines(oldText, newText)) {
-    content = ReplaceText(content, oldText, newText);
-    return ReplaceFileContent(file, content);
+    return ReplaceFileContent(file, ReplaceText(read.bytes, oldText, newText));
   }
   // Usual case: the pieces go straight to the file, so the whole result never sits in memory.
-  const std::string lines = NormalizeLines(std::exchange(content, std::string()));
+  const std::string lines = NormalizeLines(std::exchange(read.bytes, std::string()));
   FileReplacement replacement(file);
-  if (auto failure = replacement.Open()) return failure;
+  if (Status opened = replacement.Open(); !opened.ok()) return opened;
   BufferedWriter writer(replacement);
   ForEachReplacedPiece(lines, oldText, newText,
                        [&](std::string_view piece) { writer.Write(piece); });
-  if (auto failure = writer.Finish()) return failure;
+  if (Status written = writer.Finish(); !written.ok()) return written;
   return replacement.Commit();
+} catch (...) {  // no memory for the new content
+  return Status::FromCurrentException(Status::Action::Write, file);
+}
+
+Status ReplaceInFiles(const std::vector<std::filesystem::path>& files, std::string_view oldText,
+                      std::string_view newText) {
+  if (files.empty()) return Status::Refusal({}, messages::kAddFilesFirst);
+  oldText = Trim(oldText);
+  newText = Trim(newText);
+  if (oldText.empty()) return Status::Refusal({}, messages::kFindTextEmpty);
+  return EditEachFile(files, [&](const std::filesystem::path& file) {
+    return ReplaceInFile(file, oldText, newText);
+  });
 }
 
 }  // namespace qinghe

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "FileIo.h"
+#include "Status.h"
 
 namespace qinghe {
 
@@ -18,7 +19,12 @@ namespace qinghe {
 std::string ReplaceText(std::string_view text, std::string_view oldText, std::string_view newText);
 
 // Rewrites file with ReplaceText applied to its content, through a temporary file.
-FileOutcome ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
-                          std::string_view newText);
+Status ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
+                     std::string_view newText);
+
+// ReplaceInFile for every listed file (EditEachFile), with both texts trimmed of the bytes
+// up to 0x20 at their ends; an empty text to find is refused before any file is touched.
+Status ReplaceInFiles(const std::vector<std::filesystem::path>& files, std::string_view oldText,
+                      std::string_view newText);
 
 }  // namespace qinghe

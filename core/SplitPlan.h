@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
-enum class TSplitMode { BySize, ByCount };
+#include "Status.h"
+
+namespace qinghe {
+
+enum class SplitMode { BySize, ByCount };
 
 // Which check refused, in the order the checks run.
-enum class TSplitRefusal {
+enum class SplitRefusal {
   NoSourceFile,     // "请先选择需要分割的文件!"
   NoOutputFolder,   // "输出的文件夹不存在!"
   SizeNotNumber,    // "分割大小无效，请重新输入!"
@@ -22,33 +25,31 @@ enum class TSplitRefusal {
   PartNotSmaller,   // "分割大小大于文件大小,不能分割!"
 };
 
-struct TSplitRequest {
+struct SplitRequest {
   std::string sourceFile;    // as typed or picked; trimmed by the checks
   std::string outputFolder;  // as typed or picked; trimmed by the checks
-  TSplitMode mode = TSplitMode::BySize;
+  SplitMode mode = SplitMode::BySize;
   std::string sizeText = "500";  // KB, not trimmed
   std::string countText = "3";   // parts, not trimmed
 };
 
-struct TSplitPlan {
-  std::optional<TSplitRefusal> refusal;  // empty when every check passed
-  std::int64_t partSize = 0;             // bytes per part, valid when not refused
+struct SplitPlan {
+  Status status;                         // a refusal carries the message of its check
+  std::optional<SplitRefusal> refusal;   // which check refused: what the user corrects
+  std::filesystem::path source, folder;  // trimmed, once their checks passed
+  std::int64_t partSize = 0;             // bytes per part, once every check passed
 };
 
-// Strict 32-bit integer: leading blanks allowed, trailing not, empty refused.
-std::optional<std::int32_t> TryStrToInt(std::string_view text);
+// The checks of the normal split, in order, stopping at the first that refuses.
+SplitPlan PlanSplit(const SplitRequest& request);
 
-// The message a refusal shows.
-const char* SplitRefusalMessage(TSplitRefusal refusal);
-
-// Runs the checks in order, stopping at the first that refuses.
-TSplitPlan PlanSplit(const TSplitRequest& request);
-
-// Only the checks of the size or count text of the chosen mode (the other text is never
-// looked at; the paths are not used): for options chosen before the files are known.
-std::optional<TSplitRefusal> CheckSplitOption(const TSplitRequest& request);
+// The checks of the batch split, made before the files are known: the output folder, then
+// the size or count text of the chosen mode (the other text is never looked at).
+SplitPlan PlanBatchSplit(const SplitRequest& request);
 
 // The checks from the option on, for a source of fileSize bytes (-1 when it cannot be
 // read): the part size for that file, or FileTooBig or PartNotSmaller. The paths are not
 // used.
-TSplitPlan PlanPartSize(const TSplitRequest& request, std::int64_t fileSize);
+SplitPlan PlanPartSize(const SplitRequest& request, std::int64_t fileSize);
+
+}  // namespace qinghe

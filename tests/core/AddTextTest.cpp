@@ -36,12 +36,21 @@ TEST(EditEachFile, SkipsMissingFilesAndStopsAtFirstFailure) {
                                                     dir.Write("3.txt", "three")};
   std::vector<std::string_view> start = {"S"};
   FileSizeLimit limit(1000);
-  const auto failure = qinghe::EditEachFile(
+  const qinghe::Status status = qinghe::EditEachFile(
       files, [&](const auto& file) { return qinghe::AddToFile(file, start, {}); });
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->file, files[3]);
+  EXPECT_EQ(status.action(), qinghe::Status::Action::Write);
+  EXPECT_EQ(status.file(), files[3]);
   EXPECT_EQ(ReadBytes(files[0]), "S\r\none\r\n");
   EXPECT_EQ(ReadBytes(files[3]), big);
   EXPECT_EQ(ReadBytes(files[4]), "three");
   EXPECT_FALSE(std::filesystem::exists(files[1]));
+}
+
+TEST(AddText, AddToFilesTakesTheLinesOfTypedTextsAndRefusesAnEmptyList) {
+  TempDir dir;
+  const auto file = dir.Write("a.txt", "x");
+  const qinghe::Status status = qinghe::AddToFiles({file}, "S1\nS2", "E");
+  ASSERT_TRUE(status.ok()) << status.Message();
+  EXPECT_EQ(ReadBytes(file), "S1\r\nS2\r\nx\r\nE");
+  EXPECT_EQ(qinghe::AddToFiles({}, "S", "E").Message(), "请先添加文件！");
 }

@@ -8,6 +8,7 @@
 #include "ChapterScan.h"
 #include "CodePage.h"
 #include "FileIo.h"
+#include "TempDir.h"
 
 using qinghe::ScanChapterHeadings;
 
@@ -20,7 +21,9 @@ std::string Gbk(std::string_view utf8) {
 // The headings as (offset, GBK text) pairs, easy to compare.
 std::vector<std::pair<size_t, std::string>> Scan(std::string_view content) {
   std::vector<std::pair<size_t, std::string>> found;
-  for (const auto& heading : ScanChapterHeadings(content)) {
+  const qinghe::HeadingScan scan = ScanChapterHeadings(content);
+  EXPECT_TRUE(scan.status.ok()) << scan.status.Message();
+  for (const auto& heading : scan.headings) {
     EXPECT_EQ(heading.text.data(), content.data() + heading.offset);  // a view, not a copy
     found.emplace_back(heading.offset, std::string(heading.text));
   }
@@ -78,7 +81,7 @@ TEST(ChapterScan, EveryLineEndByteEndsAHeading) {
 
 TEST(ChapterScan, HeadingOnAVeryLongLine) {
   const std::string content = Gbk("第一章 ") + std::string(32 << 20, 'a') + "\n" + Gbk("第二章 b");
-  const auto headings = ScanChapterHeadings(content);
+  const auto headings = ScanChapterHeadings(content).headings;
   ASSERT_EQ(headings.size(), 2u);
   EXPECT_EQ(headings[0].text.size(), content.find('\n'));
   EXPECT_EQ(headings[1].offset, content.find('\n') + 1);
@@ -88,9 +91,26 @@ TEST(ChapterScan, CorpusNovelHasNoHeading) {
   const std::filesystem::path novel =
       std::filesystem::path(QINGHE_CORPUS_DIR) / "sanguo_yanyi_traditional.gbk-crlf.txt";
   if (!std::filesystem::exists(novel)) GTEST_SKIP() << "no corpus";
-  std::string content;
-  ASSERT_FALSE(qinghe::ReadWholeFile(novel, content));
+  const qinghe::FileContent read = qinghe::ReadWholeFile(novel);
+  ASSERT_TRUE(read.status.ok()) << read.status.Message();
+  const std::string& content = read.bytes;
   // Its chapters start with 第一回 lines; one line holds 第…章, without a space after 章.
-  EXPECT_TRUE(ScanChapterHeadings(content).empty());
+  EXPECT_TRUE(ScanChapterHeadings(content).headings.empty());
   EXPECT_EQ(Scan(content + Gbk("第一百二十一章 续")).size(), 1u);
+}
+
+TEST(ChapterScan, ListChaptersGivesTheTitlesOfAFile) {
+  TempDir dir;
+  const auto novel = dir.Write("novel.txt", Gbk("序\n第一章 甲\n一\n第二章 乙\n"));
+  qinghe::ChapterTitles chapters = qinghe::ListChapters(novel);
+  ASSERT_TRUE(chapters.status.ok()) << chapters.status.Message();
+  EXPECT_EQ(chapters.titles, (std::vector<std::string>{Gbk("第一章 甲"), Gbk("第二章 乙")}));
+
+  chapters = qinghe::ListChapters(dir.Write("plain.txt", "text"));
+  EXPECT_TRUE(chapters.status.ok());
+  EXPECT_TRUE(chapters.titles.empty());
+
+  chapters = qinghe::ListChapters(dir / "gone.txt");
+  EXPECT_EQ(chapters.status.action(), qinghe::Status::Action::Read);
+  EXPECT_EQ(chapters.status.file(), dir / "gone.txt");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -28,9 +29,10 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
   return files;
 }
 
-qinghe::ChapterCut Cut(std::string_view content, const fs::path& folder,
-                       const fs::path& novel = {}) {
-  return qinghe::SliceChapters(content, qinghe::ScanChapterHeadings(content), folder, novel);
+qinghe::ChapterSplit Cut(std::string_view content, const fs::path& folder,
+                         const fs::path& novel = {}) {
+  return qinghe::SliceChapters(content, qinghe::ScanChapterHeadings(content).headings, folder,
+                               novel);
 }
 
 }  // namespace
@@ -65,8 +67,8 @@ TEST(ChapterSlice, OneFilePerChapterThatJoinBackToTheNovel) {
     // A longer file of the same name is replaced, not overwritten in part.
     folder.Write(c.files.begin()->first, std::string(1000, 'x'));
     const std::string novel = Gbk(c.novel);
-    const qinghe::ChapterCut cut = Cut(novel, folder.path());
-    EXPECT_TRUE(cut.Done()) << c.what;
+    const qinghe::ChapterSplit cut = Cut(novel, folder.path());
+    EXPECT_TRUE(cut.status.ok()) << c.what << ": " << cut.status.Message();
     EXPECT_EQ(cut.filesWritten, c.files.size()) << c.what;
     std::map<std::string, std::string> expected;
     for (const auto& [name, content] : c.files) expected[name] = Gbk(content);
@@ -94,7 +96,7 @@ TEST(ChapterSlice, FileNamesFitAndKeepWholeCharacters) {
   // Such a heading still gets its file.
   TempDir folder;
   const std::string novel = longTitle + "\r\n" + Gbk("正文");
-  ASSERT_TRUE(Cut(novel, folder.path()).Done());
+  ASSERT_TRUE(Cut(novel, folder.path()).status.ok());
   EXPECT_EQ(ReadBytes(folder / ChapterFileName(0, longTitle)), novel);
 }
 
@@ -103,11 +105,11 @@ TEST(ChapterSlice, NeverWritesOverTheNovel) {
   const std::string content = Gbk("第一章 甲\n一\n第二章 乙\n二\n第三章 丙\n");
   const fs::path novel = folder.Write(ChapterFileName(1, Gbk("第二章 乙")), content);
   qinghe::MappedFile mapped;  // as the program holds it: truncating it would pull the pages away
-  ASSERT_FALSE(mapped.Open(novel));
-  const qinghe::ChapterCut cut = Cut(mapped.content(), folder.path(), novel);
-  EXPECT_FALSE(cut.Done());
-  EXPECT_FALSE(cut.failure);
-  EXPECT_EQ(cut.novelInTheWay, novel);
+  ASSERT_TRUE(mapped.Open(novel).ok());
+  const qinghe::ChapterSplit cut = Cut(mapped.content(), folder.path(), novel);
+  EXPECT_EQ(cut.status.action(), qinghe::Status::Action::Check);
+  EXPECT_EQ(cut.status.file(), novel);
+  EXPECT_EQ(cut.status.Message(), "不能覆盖小说文件本身，分割已停止：\n" + novel.string());
   EXPECT_EQ(cut.filesWritten, 1u);
   EXPECT_EQ(ReadBytes(novel), content);
   EXPECT_EQ(Files(folder.path()).size(), 2u);  // the novel and 0第一章 甲.txt
@@ -117,16 +119,59 @@ TEST(ChapterSlice, AFailingWriteStopsAndKeepsWhatWasWritten) {
   TempDir folder;
   const std::string content = Gbk("第一章 甲\n一\n第二章 乙\n二\n第三章 丙\n");
   fs::create_directory(folder / ChapterFileName(1, Gbk("第二章 乙")));
-  const qinghe::ChapterCut cut = Cut(content, folder.path());
-  ASSERT_TRUE(cut.failure);
-  EXPECT_EQ(cut.failure->file, folder / ChapterFileName(1, Gbk("第二章 乙")));
-  EXPECT_EQ(cut.failure->error, EISDIR);
+  const qinghe::ChapterSplit cut = Cut(content, folder.path());
+  ASSERT_EQ(cut.status.action(), qinghe::Status::Action::Write);
+  EXPECT_EQ(cut.status.file(), folder / ChapterFileName(1, Gbk("第二章 乙")));
+  EXPECT_EQ(cut.status.error(), EISDIR);
   EXPECT_EQ(cut.filesWritten, 1u);
   EXPECT_EQ(ReadBytes(folder / ChapterFileName(0, Gbk("第一章 甲"))), Gbk("第一章 甲\n一\n"));
   EXPECT_FALSE(fs::exists(folder / ChapterFileName(2, Gbk("第三章 丙"))));
 
-  const qinghe::ChapterCut missing = Cut(content, folder / "missing");
-  ASSERT_TRUE(missing.failure);
-  EXPECT_EQ(missing.failure->error, ENOENT);
+  const qinghe::ChapterSplit missing = Cut(content, folder / "missing");
+  ASSERT_EQ(missing.status.action(), qinghe::Status::Action::Write);
+  EXPECT_EQ(missing.status.error(), ENOENT);
   EXPECT_EQ(missing.filesWritten, 0u);
+}
+
+TEST(ChapterSlice, CleanFileNameKeepsWholeCharacters) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {" \xB5\xDA\xD2\xBB\xD5\xC2\xA3\xBA\xBF\xAA\xCA\xBC? ",  // " 第一章：开始? "
+       "\xB5\xDA\xD2\xBB\xD5\xC2\xA3\xBA\xBF\xAA\xCA\xBC"},
+      {"\"*/:<>?\\|", ""},
+      {" ? | ", ""},
+      {"a<b>c", "abc"},
+      {"\t\x01"
+       "a\tb\x1F ",
+       "a\tb"},                                  // control bytes go only at the ends
+      {"\x81\x5C\xD5\x7C", "\x81\x5C\xD5\x7C"},  // trail bytes 0x5C and 0x7C stay
+      {"a\\\x81", "a\x81"},                      // a lone lead byte at the end stays
+  };
+  for (const auto& [name, cleaned] : cases) EXPECT_EQ(qinghe::CleanFileName(name), cleaned);
+}
+
+// The whole split of a file: its chapters, a novel without any, and the checks before.
+TEST(ChapterSlice, SplitIntoChaptersReadsScansAndSlices) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  const fs::path novel = dir.Write("novel.txt", Gbk("序\n第一章 甲\n一\n"));
+  qinghe::ChapterSplit split = qinghe::SplitIntoChapters(novel, dir / "out");
+  ASSERT_TRUE(split.status.ok()) << split.status.Message();
+  EXPECT_EQ(split.filesWritten, 2u);
+  EXPECT_EQ(Files(dir / "out").size(), 2u);
+
+  const struct {
+    fs::path novel, folder;
+    std::string message;
+  } refusals[] = {
+      {dir.Write("plain.txt", "no heading\n"), dir / "out", "此小说文件不能按章节分割!"},
+      {novel, dir / "missing", "输出的文件夹不存在!"},
+      {dir / "gone.txt", dir / "out",
+       "无法读取文件：" + (dir / "gone.txt").string() + "\n" + std::strerror(ENOENT)},
+  };
+  for (const auto& c : refusals) {
+    split = qinghe::SplitIntoChapters(c.novel, c.folder);
+    EXPECT_EQ(split.status.Message(), c.message);
+    EXPECT_EQ(split.filesWritten, 0u);
+  }
+  EXPECT_EQ(Files(dir / "out").size(), 2u);
 }

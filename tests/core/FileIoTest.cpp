@@ -8,7 +8,7 @@
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
-using qinghe::FileFailure;
+using qinghe::Status;
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(FileIo, ReplacementKeepsModeAndLeavesNoTemporaryFile) {
   TempDir dir;
   const fs::path file = dir.Write("a.txt", "old");
   ::chmod(file.c_str(), 0640);
-  ASSERT_FALSE(qinghe::ReplaceFileContent(file, "new"));
+  const Status status = qinghe::ReplaceFileContent(file, "new");
+  ASSERT_TRUE(status.ok()) << status.Message();
   EXPECT_EQ(ReadBytes(file), "new");
   struct stat info {};
   ::stat(file.c_str(), &info);
@@ -36,7 +37,8 @@ TEST(FileIo, ReplacementKeepsModeAndLeavesNoTemporaryFile) {
 TEST(FileIo, ReplacementWorksForTheLongestFileName) {
   TempDir dir;
   const fs::path file = dir.Write(std::string(255, 'n'), "old");
-  EXPECT_FALSE(qinghe::ReplaceFileContent(file, "new"));
+  const Status status = qinghe::ReplaceFileContent(file, "new");
+  EXPECT_TRUE(status.ok()) << status.Message();
   EXPECT_EQ(ReadBytes(file), "new");
 }
 
@@ -45,10 +47,9 @@ TEST(FileIo, FailedReplacementLeavesTheTargetWhole) {
   const fs::path file = dir.Write("a.txt", "the user's text");
   {
     FileSizeLimit full(4);  // a disk that fills up after four bytes
-    const auto failure = qinghe::ReplaceFileContent(file, "a much longer new text");
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->action, FileFailure::Action::Write);
-    EXPECT_EQ(failure->file, file);
+    const Status status = qinghe::ReplaceFileContent(file, "a much longer new text");
+    EXPECT_EQ(status.action(), Status::Action::Write);
+    EXPECT_EQ(status.file(), file);
   }
   EXPECT_EQ(ReadBytes(file), "the user's text");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.txt"});
@@ -56,13 +57,12 @@ TEST(FileIo, FailedReplacementLeavesTheTargetWhole) {
 
 TEST(FileIo, ReadFailuresNameTheFileAndTheReason) {
   TempDir dir;
-  std::string content = "kept";
-  const auto missing = qinghe::ReadWholeFile(dir / "gone.txt", content);
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(content, "kept");
-  EXPECT_EQ(missing->Message(),
+  const qinghe::FileContent missing = qinghe::ReadWholeFile(dir / "gone.txt");
+  EXPECT_EQ(missing.status.action(), Status::Action::Read);
+  EXPECT_EQ(missing.bytes, "");
+  EXPECT_EQ(missing.status.Message(),
             "无法读取文件：" + (dir / "gone.txt").string() + "\n" + std::strerror(ENOENT));
-  EXPECT_TRUE(qinghe::ReadWholeFile(dir.path(), content));  // a folder
+  EXPECT_EQ(qinghe::ReadWholeFile(dir.path()).status.error(), EISDIR);  // a folder
   EXPECT_EQ(qinghe::FileSize(dir.path()), -1);
   EXPECT_EQ(qinghe::FileSize(dir / "gone.txt"), -1);
 }
@@ -73,9 +73,9 @@ TEST(FileIo, ReadsWholeFilesOfEverySize) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7);
     const fs::path file = dir.Write("f", bytes);
-    std::string content;
-    ASSERT_FALSE(qinghe::ReadWholeFile(file, content));
-    EXPECT_EQ(content, bytes) << size;
+    const qinghe::FileContent read = qinghe::ReadWholeFile(file);
+    ASSERT_TRUE(read.status.ok()) << read.status.Message();
+    EXPECT_EQ(read.bytes, bytes) << size;
     EXPECT_EQ(qinghe::FileSize(file), static_cast<std::int64_t>(size));
   }
 }

@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <thread>
 
+#include "FileIo.h"
 #include "Join.h"
 #include "TempDir.h"
 
-using qinghe::FileFailure;
 using qinghe::JoinFiles;
+using qinghe::Status;
 
 namespace {
 
@@ -43,10 +44,10 @@ TEST(Join, KeepsEveryByteInListOrder) {
   const auto d = dir.Write("d.txt", big);
   const auto out = dir / "out.txt";
 
-  ASSERT_EQ(JoinFiles({a, b, empty, c, a, d, b}, out), std::nullopt);
+  ASSERT_TRUE(JoinFiles({a, b, empty, c, a, d, b}, out).ok());
   EXPECT_EQ(ReadBytes(out), gbk + utf8 + nul + gbk + big + utf8);
 
-  ASSERT_EQ(JoinFiles({empty, empty}, out), std::nullopt);
+  ASSERT_TRUE(JoinFiles({empty, empty}, out).ok());
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
 }
@@ -66,9 +67,9 @@ TEST(Join, ReadsAPipeAndDoesNotWaitForAFifoNobodyWrites) {
     qinghe::WriteAll(writing, piped);
     ::close(writing);
   });
-  const auto failure = JoinFiles({a, pipe, idle, a}, dir / "out.txt");
+  const Status status = JoinFiles({a, pipe, idle, a}, dir / "out.txt");
   writer.join();
-  ASSERT_EQ(failure, std::nullopt);
+  ASSERT_TRUE(status.ok()) << status.Message();
   EXPECT_EQ(ReadBytes(dir / "out.txt"), "AAA" + piped + "AAA");
 }
 
@@ -76,7 +77,7 @@ TEST(Join, AnOutputThatIsAlsoAnInputIsJoinedFromItsOldContent) {
   TempDir dir;
   const auto a = dir.Write("a.txt", "AAA");
   const auto b = dir.Write("b.txt", "BB");
-  ASSERT_EQ(JoinFiles({b, a, a}, a), std::nullopt);
+  ASSERT_TRUE(JoinFiles({b, a, a}, a).ok());
   EXPECT_EQ(ReadBytes(a), "BBAAAAAA");
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
@@ -90,34 +91,35 @@ TEST(Join, AFailureNamesTheFileAndLeavesAnExistingOutputUntouched) {
     const char* what;
     std::vector<std::filesystem::path> inputs;
     std::filesystem::path output;
-    FileFailure expected;
+    Status expected;
   } cases[] = {
       {"vanished input",
        {a, dir / "gone.txt", a},
        out,
-       {dir / "gone.txt", FileFailure::Action::Read, ENOENT}},
-      {"input is a folder",
-       {a, dir / "folder"},
-       out,
-       {dir / "folder", FileFailure::Action::Read, EISDIR}},
+       Status::ReadError(dir / "gone.txt", ENOENT)},
+      {"input is a folder", {a, dir / "folder"}, out, Status::ReadError(dir / "folder", EISDIR)},
       {"output folder missing",
        {a, a},
        dir / "missing" / "out.txt",
-       {dir / "missing" / "out.txt", FileFailure::Action::Write, ENOENT}},
-      {"output is a folder",
-       {a, a},
-       dir / "folder",
-       {dir / "folder", FileFailure::Action::Write, EISDIR}},
+       Status::WriteError(dir / "missing" / "out.txt", ENOENT)},
+      {"output is a folder", {a, a}, dir / "folder", Status::WriteError(dir / "folder", EISDIR)},
   };
   for (const Case& c : cases) {
-    const auto failure = JoinFiles(c.inputs, c.output);
-    ASSERT_TRUE(failure.has_value()) << c.what;
-    EXPECT_EQ(failure->file, c.expected.file) << c.what;
-    EXPECT_EQ(failure->action, c.expected.action) << c.what;
-    EXPECT_EQ(failure->error, c.expected.error) << c.what;
-    EXPECT_NE(failure->Message().find(c.expected.file.string()), std::string::npos) << c.what;
+    const Status status = JoinFiles(c.inputs, c.output);
+    ASSERT_FALSE(status.ok()) << c.what;
+    EXPECT_EQ(status.file(), c.expected.file()) << c.what;
+    EXPECT_EQ(status.action(), c.expected.action()) << c.what;
+    EXPECT_EQ(status.error(), c.expected.error()) << c.what;
+    EXPECT_EQ(status.Message(), c.expected.Message()) << c.what;
+    EXPECT_NE(status.Message().find(c.expected.file().string()), std::string::npos) << c.what;
     EXPECT_EQ(ReadBytes(out), "old") << c.what;
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "folder", "out.txt"}))
         << c.what;
   }
+}
+
+TEST(Join, TakesTwoFilesOrMore) {
+  EXPECT_EQ(qinghe::CheckJoinCount(0).Message(), "没有需要合并的文件，请先选择！");
+  EXPECT_EQ(qinghe::CheckJoinCount(1).Message(), "需要合并的文件数量应大于1，请继续选择文件！");
+  EXPECT_TRUE(qinghe::CheckJoinCount(2).ok());
 }

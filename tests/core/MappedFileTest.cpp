@@ -27,10 +27,10 @@ TEST(MappedFile, HoldsTheWholeContentOrSaysWhyNot) {
   };
   MappedFile mapped;  // reused: each Open drops what the previous one held
   for (const Case& c : cases) {
-    const qinghe::FileOutcome failure = mapped.Open(c.file);
-    EXPECT_EQ(failure ? failure->error : 0, c.error) << c.file;
-    if (failure) {
-      EXPECT_EQ(failure->file, c.file);
+    const qinghe::Status status = mapped.Open(c.file);
+    EXPECT_EQ(status.error(), c.error) << c.file;
+    if (!status.ok()) {
+      EXPECT_EQ(status.file(), c.file);
     }
     EXPECT_EQ(mapped.content(), c.content) << c.file;
   }

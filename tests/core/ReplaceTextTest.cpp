@@ -48,9 +48,9 @@ TEST(ReplaceText, ReplacesEveryOccurrenceWithoutRegardToCase) {
 TEST(ReplaceText, RewritesFileInPlace) {
   TempDir dir;
   const auto file = dir.Write("a.txt", "One one\nONE");
-  ASSERT_FALSE(qinghe::ReplaceInFile(file, "one", "two"));
+  ASSERT_TRUE(qinghe::ReplaceInFile(file, "one", "two").ok());
   EXPECT_EQ(ReadBytes(file), "two two\r\ntwo\r\n");
-  ASSERT_FALSE(qinghe::ReplaceInFile(file, "TWO ", "\n"));
+  ASSERT_TRUE(qinghe::ReplaceInFile(file, "TWO ", "\n").ok());
   EXPECT_EQ(ReadBytes(file), "\r\ntwo\r\ntwo\r\n");
 }
 
@@ -60,15 +60,28 @@ TEST(ReplaceText, FailedRewriteLeavesFileWhole) {
   const auto file = dir.Write("big.txt", content);
   {
     FileSizeLimit limit(1000);
-    const auto failure = qinghe::ReplaceInFile(file, "a", "b");
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->action, qinghe::FileFailure::Action::Write);
-    EXPECT_EQ(failure->file, file);
+    const qinghe::Status status = qinghe::ReplaceInFile(file, "a", "b");
+    EXPECT_EQ(status.action(), qinghe::Status::Action::Write);
+    EXPECT_EQ(status.file(), file);
   }
   EXPECT_EQ(ReadBytes(file), content);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
-  const auto missing = qinghe::ReplaceInFile(dir / "gone" / "a.txt", "a", "b");
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->action, qinghe::FileFailure::Action::Read);
+  const qinghe::Status missing = qinghe::ReplaceInFile(dir / "gone" / "a.txt", "a", "b");
+  EXPECT_EQ(missing.action(), qinghe::Status::Action::Read);
+}
+
+TEST(ReplaceText, ReplaceInFilesTrimsTheTextsAndRefusesAnEmptyOne) {
+  TempDir dir;
+  const auto file = dir.Write("a.txt", "a b");
+  qinghe::Status status = qinghe::ReplaceInFiles({file}, " a ", "\tx ");
+  ASSERT_TRUE(status.ok()) << status.Message();
+  EXPECT_EQ(ReadBytes(file), "x b\r\n");
+  for (const std::string_view blank : {"", " \t "}) {
+    status = qinghe::ReplaceInFiles({file}, blank, "y");
+    EXPECT_EQ(status.action(), qinghe::Status::Action::Check);
+    EXPECT_EQ(status.Message(), "原字符不能为空，请重新输入！");
+  }
+  EXPECT_EQ(qinghe::ReplaceInFiles({}, "a", "b").Message(), "请先添加文件！");
+  EXPECT_EQ(ReadBytes(file), "x b\r\n");
 }

@@ -6,31 +6,12 @@
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
-using R = TSplitRefusal;
-
-TEST(SplitPlan, TryStrToIntIsStrict) {
-  const std::pair<std::string_view, std::optional<std::int32_t>> cases[] = {
-      {"500", 500},
-      {"  42", 42},
-      {"+7", 7},
-      {"-5", -5},
-      {"007", 7},
-      {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1},
-      {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt},
-      {"99999999999999999999", std::nullopt},
-      {"", std::nullopt},
-      {"   ", std::nullopt},
-      {"5 ", std::nullopt},
-      {"abc", std::nullopt},
-      {"1e3", std::nullopt},
-      {"-", std::nullopt},
-      {"- 5", std::nullopt},
-      {"\t5", std::nullopt},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(TryStrToInt(text), value) << text;
-}
+using qinghe::PlanPartSize;
+using qinghe::PlanSplit;
+using qinghe::SplitMode;
+using qinghe::SplitPlan;
+using qinghe::SplitRequest;
+using R = qinghe::SplitRefusal;
 
 TEST(SplitPlan, ChecksRunInOrderAndTheFirstRefusalWins) {
   TempDir dir;
@@ -38,40 +19,45 @@ TEST(SplitPlan, ChecksRunInOrderAndTheFirstRefusalWins) {
   const std::string folder = dir.path().string();
   const struct {
     std::string source, folder;
-    TSplitMode mode;
+    SplitMode mode;
     std::string size, count;
     std::optional<R> refusal;
     std::int64_t partSize;
   } cases[] = {
-      {"", "", TSplitMode::BySize, "x", "x", R::NoSourceFile, 0},
-      {folder, folder, TSplitMode::BySize, "5", "3", R::NoSourceFile, 0},  // a folder
-      {file, "", TSplitMode::BySize, "x", "x", R::NoOutputFolder, 0},
-      {file, file, TSplitMode::BySize, "5", "3", R::NoOutputFolder, 0},
-      {" " + file + " ", "\t" + folder, TSplitMode::BySize, "5", "x", std::nullopt, 5120},
+      {"", "", SplitMode::BySize, "x", "x", R::NoSourceFile, 0},
+      {folder, folder, SplitMode::BySize, "5", "3", R::NoSourceFile, 0},  // a folder
+      {file, "", SplitMode::BySize, "x", "x", R::NoOutputFolder, 0},
+      {file, file, SplitMode::BySize, "5", "3", R::NoOutputFolder, 0},
+      {" " + file + " ", "\t" + folder, SplitMode::BySize, "5", "x", std::nullopt, 5120},
       // By size: the count text is never looked at, and the reverse.
-      {file, folder, TSplitMode::BySize, "abc", "3", R::SizeNotNumber, 0},
-      {file, folder, TSplitMode::BySize, "", "3", R::SizeNotNumber, 0},
-      {file, folder, TSplitMode::BySize, "5 ", "3", R::SizeNotNumber, 0},
-      {file, folder, TSplitMode::BySize, "1", "x", R::SizeOutOfRange, 0},
-      {file, folder, TSplitMode::BySize, "0", "x", R::SizeOutOfRange, 0},
-      {file, folder, TSplitMode::BySize, "-5", "x", R::SizeOutOfRange, 0},
-      {file, folder, TSplitMode::BySize, "10240", "x", R::SizeOutOfRange, 0},
-      {file, folder, TSplitMode::BySize, "2", "x", std::nullopt, 2048},
-      {file, folder, TSplitMode::BySize, " 99", "x", std::nullopt, 99 * 1024},
-      {file, folder, TSplitMode::BySize, "100", "x", R::PartNotSmaller, 0},  // equal
-      {file, folder, TSplitMode::BySize, "10239", "x", R::PartNotSmaller, 0},
-      {file, folder, TSplitMode::ByCount, "x", "abc", R::CountNotNumber, 0},
-      {file, folder, TSplitMode::ByCount, "x", "", R::CountNotNumber, 0},
-      {file, folder, TSplitMode::ByCount, "x", "1", R::CountOutOfRange, 0},
-      {file, folder, TSplitMode::ByCount, "x", "500", R::CountOutOfRange, 0},
-      {file, folder, TSplitMode::ByCount, "x", "2", std::nullopt, 51200 + 2},
-      {file, folder, TSplitMode::ByCount, "x", "499", std::nullopt, 205 + 2},  // 205.23
+      {file, folder, SplitMode::BySize, "abc", "3", R::SizeNotNumber, 0},
+      {file, folder, SplitMode::BySize, "", "3", R::SizeNotNumber, 0},
+      {file, folder, SplitMode::BySize, "5 ", "3", R::SizeNotNumber, 0},
+      {file, folder, SplitMode::BySize, "1", "x", R::SizeOutOfRange, 0},
+      {file, folder, SplitMode::BySize, "0", "x", R::SizeOutOfRange, 0},
+      {file, folder, SplitMode::BySize, "-5", "x", R::SizeOutOfRange, 0},
+      {file, folder, SplitMode::BySize, "10240", "x", R::SizeOutOfRange, 0},
+      {file, folder, SplitMode::BySize, "2", "x", std::nullopt, 2048},
+      {file, folder, SplitMode::BySize, " 99", "x", std::nullopt, 99 * 1024},
+      {file, folder, SplitMode::BySize, "100", "x", R::PartNotSmaller, 0},  // equal
+      {file, folder, SplitMode::BySize, "10239", "x", R::PartNotSmaller, 0},
+      {file, folder, SplitMode::ByCount, "x", "abc", R::CountNotNumber, 0},
+      {file, folder, SplitMode::ByCount, "x", "", R::CountNotNumber, 0},
+      {file, folder, SplitMode::ByCount, "x", "1", R::CountOutOfRange, 0},
+      {file, folder, SplitMode::ByCount, "x", "500", R::CountOutOfRange, 0},
+      {file, folder, SplitMode::ByCount, "x", "2", std::nullopt, 51200 + 2},
+      {file, folder, SplitMode::ByCount, "x", "499", std::nullopt, 205 + 2},  // 205.23
   };
   for (const auto& c : cases) {
-    const TSplitPlan plan = PlanSplit({c.source, c.folder, c.mode, c.size, c.count});
+    const SplitPlan plan = PlanSplit({c.source, c.folder, c.mode, c.size, c.count});
     EXPECT_EQ(plan.refusal, c.refusal) << c.source << " | " << c.size << " | " << c.count;
+    EXPECT_EQ(plan.status.ok(), !c.refusal) << plan.status.Message();
     EXPECT_EQ(plan.partSize, c.partSize) << c.size << " | " << c.count;
   }
+  // A plan that passes carries the trimmed paths.
+  const SplitPlan plan = PlanSplit({" " + file + " ", "\t" + folder, SplitMode::BySize, "5", ""});
+  EXPECT_EQ(plan.source, file);
+  EXPECT_EQ(plan.folder, folder);
 }
 
 TEST(SplitPlan, CountGivesTheNearestPartSizeHalvesToEvenPlusTwo) {
@@ -93,20 +79,27 @@ TEST(SplitPlan, CountGivesTheNearestPartSizeHalvesToEvenPlusTwo) {
       {std::int64_t{4} << 30, "2", R::FileTooBig, 0},
   };
   for (const auto& c : cases) {
-    const TSplitPlan plan = PlanPartSize({"", "", TSplitMode::ByCount, "x", c.count}, c.fileSize);
+    const SplitPlan plan = PlanPartSize({"", "", SplitMode::ByCount, "x", c.count}, c.fileSize);
     EXPECT_EQ(plan.refusal, c.refusal) << c.fileSize;
     EXPECT_EQ(plan.partSize, c.partSize) << c.fileSize;
   }
-  EXPECT_EQ(PlanPartSize({"", "", TSplitMode::BySize, "2", "x"}, 0).refusal, R::PartNotSmaller);
-  EXPECT_EQ(PlanPartSize({"", "", TSplitMode::BySize, "2", "x"}, 2048).refusal, R::PartNotSmaller);
-  EXPECT_EQ(PlanPartSize({"", "", TSplitMode::BySize, "0", "x"}, -1).refusal, R::SizeOutOfRange);
+  EXPECT_EQ(PlanPartSize({"", "", SplitMode::BySize, "2", "x"}, 0).refusal, R::PartNotSmaller);
+  EXPECT_EQ(PlanPartSize({"", "", SplitMode::BySize, "2", "x"}, 2048).refusal, R::PartNotSmaller);
+  EXPECT_EQ(PlanPartSize({"", "", SplitMode::BySize, "0", "x"}, -1).refusal, R::SizeOutOfRange);
 }
 
-TEST(SplitPlan, OptionsAloneCanBeCheckedBeforeTheFilesAreKnown) {
-  EXPECT_EQ(CheckSplitOption({"", "", TSplitMode::BySize, "500", "x"}), std::nullopt);
-  EXPECT_EQ(CheckSplitOption({"", "", TSplitMode::BySize, "1", "3"}), R::SizeOutOfRange);
-  EXPECT_EQ(CheckSplitOption({"", "", TSplitMode::ByCount, "x", "3"}), std::nullopt);
-  EXPECT_EQ(CheckSplitOption({"", "", TSplitMode::ByCount, "500", " "}), R::CountNotNumber);
+TEST(SplitPlan, BatchChecksTheFolderAndOptionsBeforeTheFilesAreKnown) {
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  const auto check = [](const SplitRequest& request) { return qinghe::PlanBatchSplit(request); };
+  EXPECT_EQ(check({"", folder, SplitMode::BySize, "500", "x"}).refusal, std::nullopt);
+  EXPECT_EQ(check({"", folder, SplitMode::BySize, "1", "3"}).refusal, R::SizeOutOfRange);
+  EXPECT_EQ(check({"", folder, SplitMode::ByCount, "x", "3"}).refusal, std::nullopt);
+  EXPECT_EQ(check({"", folder, SplitMode::ByCount, "500", " "}).refusal, R::CountNotNumber);
+  EXPECT_EQ(check({"", "", SplitMode::ByCount, "x", "x"}).refusal, R::NoOutputFolder);
+  EXPECT_EQ(check({"", (dir / "none").string(), SplitMode::BySize, "500", ""}).status.Message(),
+            "输出的文件夹不存在!");
+  EXPECT_EQ(check({"", " " + folder + " ", SplitMode::BySize, "500", ""}).folder, folder);
 }
 
 TEST(SplitPlan, LargeFilesUpToFourGibibytesArePlanned) {
@@ -115,9 +108,9 @@ TEST(SplitPlan, LargeFilesUpToFourGibibytesArePlanned) {
   std::error_code error;
   fs::resize_file(file, (std::uint64_t{3} << 30), error);  // sparse
   if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
-  const TSplitRequest request{file.string(), dir.path().string(), TSplitMode::BySize, "5000", ""};
+  const SplitRequest request{file.string(), dir.path().string(), SplitMode::BySize, "5000", ""};
   EXPECT_EQ(PlanSplit(request).partSize, 5000 * 1024);
   fs::resize_file(file, (std::uint64_t{4} << 30), error);
   EXPECT_EQ(PlanSplit(request).refusal, R::FileTooBig);
-  EXPECT_STREQ(SplitRefusalMessage(R::FileTooBig), "文件太大(>4GB)!");
+  EXPECT_EQ(PlanSplit(request).status.Message(), "文件太大(>4GB)!");
 }

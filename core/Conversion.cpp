@@ -1,4 +1,4 @@
-#include "UFileConvert.h"
+#include "Conversion.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,22 +7,30 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "CodePage.h"
+#include "FileIo.h"
+#include "Messages.h"
 #include "TextLines.h"
 
+namespace qinghe {
 namespace {
 
-using qinghe::cp936::kDefaultChar;
+using cp936::kDefaultChar;
 
-size_t MarkLength(TTxtEncoding encoding) {
+size_t MarkLength(TextEncoding encoding) {
   switch (encoding) {
-    case teUtf8: return 3;
-    case teUtf16LE:
-    case teUtf16BE: return 2;
-    case teAnsi: break;
+    case TextEncoding::Utf8: return 3;
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: return 2;
+    case TextEncoding::Gbk: break;
   }
   return 0;
+}
+
+std::uint16_t SwapByteOrder(std::uint16_t value) {
+  return static_cast<std::uint16_t>(value << 8 | value >> 8);
 }
 
 // Writes the GBK bytes of code units. Lives in local variables during a decoding loop so
@@ -30,7 +38,7 @@ size_t MarkLength(TTxtEncoding encoding) {
 struct GbkWriter {
   char* out;
   bool afterHighSurrogate;
-  const std::uint16_t* table = qinghe::cp936::Encoder().data();
+  const std::uint16_t* table = cp936::Encoder().data();
 
   void PutAscii(unsigned char byte) {
     *out++ = static_cast<char>(byte);
@@ -135,7 +143,7 @@ size_t DecodeUtf16(const unsigned char* in, size_t size, bool last, GbkWriter& w
   const size_t units = size / 2;
   for (size_t i = 0; i < units; ++i) {
     const auto unit = static_cast<std::uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
-    w.Put(kBigEndian ? TFileConvert::SwapByteOrder(unit) : unit);
+    w.Put(kBigEndian ? SwapByteOrder(unit) : unit);
   }
   writer = w;
   return last ? size : units * 2;
@@ -146,7 +154,7 @@ size_t DecodeUtf16(const unsigned char* in, size_t size, bool last, GbkWriter& w
 // the input. A character GBK cannot hold becomes one '?'.
 class GbkDecoder {
  public:
-  explicit GbkDecoder(TTxtEncoding encoding) : encoding_(encoding) {}
+  explicit GbkDecoder(TextEncoding encoding) : encoding_(encoding) {}
 
   // Decodes the whole characters at the front of [in, in + size) into out, which has room
   // for size bytes (out may be in), and moves out on. Bytes of a character cut by the end
@@ -155,9 +163,9 @@ class GbkDecoder {
     GbkWriter w{out, afterHighSurrogate_};
     const auto* bytes = reinterpret_cast<const unsigned char*>(in);
     size_t read = 0;
-    if (encoding_ == teUtf8) {
+    if (encoding_ == TextEncoding::Utf8) {
       read = DecodeUtf8(bytes, size, last, w, malformed_);
-    } else if (encoding_ == teUtf16LE) {
+    } else if (encoding_ == TextEncoding::Utf16Le) {
       read = DecodeUtf16<false>(bytes, size, last, w);
     } else {
       read = DecodeUtf16<true>(bytes, size, last, w);
@@ -171,7 +179,7 @@ class GbkDecoder {
   bool malformed() const { return malformed_; }
 
  private:
-  const TTxtEncoding encoding_;
+  const TextEncoding encoding_;
   bool afterHighSurrogate_ = false;
   bool malformed_ = false;
 };
@@ -191,95 +199,70 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
 
 }  // namespace
 
-TTxtEncoding TFileConvert::EncodingOfHeader(std::string_view header) {
-  if (header.size() < 2) return teAnsi;
-  if (header.substr(0, 2) == "\xEF\xBB" && header.size() > 2 && header[2] == '\xBF') return teUtf8;
-  if (header.substr(0, 2) == "\xFF\xFE") return teUtf16LE;
-  if (header.substr(0, 2) == "\xFE\xFF") return teUtf16BE;
-  return teAnsi;
+TextEncoding EncodingOfMark(std::string_view header) {
+  if (header.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8;
+  if (header.starts_with("\xFF\xFE")) return TextEncoding::Utf16Le;
+  if (header.starts_with("\xFE\xFF")) return TextEncoding::Utf16Be;
+  return TextEncoding::Gbk;
 }
 
-std::string TFileConvert::DecodeToAnsi(std::string bytes, TTxtEncoding encoding) {
-  if (encoding == teAnsi) return bytes;
-  const size_t mark = std::min(MarkLength(encoding), bytes.size());
+Status CheckConversionSource(const std::filesystem::path& source) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(source, error)) return {};
+  return Status::Refusal(source, messages::kConvertSourceMissing);
+}
+
+Status ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target) try {
+  constexpr size_t kChunk = kConversionChunk;
+  auto readFailure = [&](int error) { return Status::ReadError(source, error); };
+  const UniqueFd fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return readFailure(errno);
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
+  FileReplacement replacement(target);
+  if (Status opened = replacement.Open(); !opened.ok()) return opened;
+
+  // in[begin, end) holds what was read but not yet decoded: the rest of a character cut
+  // by the end of a chunk, then the next chunk.
+  std::string in(kChunk + 4, '\0'), decoded(kChunk + 4, '\0'), out;
+  out.reserve(kChunk + kChunk / 16);
+  ssize_t n = ReadFull(fd.get(), in.data(), kChunk);
+  if (n < 0) return readFailure(errno);
+  const TextEncoding encoding = EncodingOfMark(std::string_view(in.data(), std::min<size_t>(n, 3)));
   GbkDecoder decoder(encoding);
-  char* out = bytes.data();
-  decoder.Decode(bytes.data() + mark, bytes.size() - mark, true, out);
-  bytes.resize(decoder.malformed() ? 0 : static_cast<size_t>(out - bytes.data()));
-  return bytes;
-}
-
-TConvertResult TFileConvert::ConvertFile(const std::filesystem::path& source,
-                                         const std::filesystem::path& target) {
-  constexpr size_t kChunk = kReadChunk;
-  TConvertResult result;
-  auto readFailure = [&](int error) {
-    result.failure = qinghe::FileFailure{source, qinghe::FileFailure::Action::Read, error};
-    return result;
-  };
-  try {
-    const qinghe::UniqueFd fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return readFailure(errno);
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
-    qinghe::FileReplacement replacement(target);
-    if ((result.failure = replacement.Open())) return result;
-
-    // in[begin, end) holds what was read but not yet decoded: the rest of a character cut
-    // by the end of a chunk, then the next chunk.
-    std::string in(kChunk + 4, '\0'), decoded(kChunk + 4, '\0'), out;
-    out.reserve(kChunk + kChunk / 16);
-    ssize_t n = ReadFull(fd.get(), in.data(), kChunk);
-    if (n < 0) return readFailure(errno);
-    result.encoding = EncodingOfHeader(std::string_view(in.data(), std::min<size_t>(n, 3)));
-    GbkDecoder decoder(result.encoding);
-    qinghe::LineNormalizer normalizer;
-    const size_t mark = MarkLength(result.encoding);
-    size_t begin = mark, end = static_cast<size_t>(n);
-    std::uint64_t total = end, written = 0;
-    for (;;) {
-      const bool last = n < static_cast<ssize_t>(kChunk);
-      std::string_view text(in.data() + begin, end - begin);
-      if (result.encoding != teAnsi) {
-        char* decodedEnd = decoded.data();
-        begin += decoder.Decode(text.data(), text.size(), last, decodedEnd);
-        if (decoder.malformed()) break;
-        text = std::string_view(decoded.data(), static_cast<size_t>(decodedEnd - decoded.data()));
-      } else {
-        begin = end;
-      }
-      out.clear();
-      normalizer.Append(text, out);
-      if (last) normalizer.Finish(out);
-      written += out.size();
-      if ((result.failure = replacement.Write(out))) return result;
-      if (last) break;
-      std::memmove(in.data(), in.data() + begin, end - begin);
-      end -= begin;
-      begin = 0;
-      if ((n = ReadFull(fd.get(), in.data() + end, kChunk)) < 0) return readFailure(errno);
-      end += static_cast<size_t>(n);
-      total += static_cast<size_t>(n);
+  LineNormalizer normalizer;
+  const size_t mark = MarkLength(encoding);
+  size_t begin = mark, end = static_cast<size_t>(n);
+  std::uint64_t total = end, written = 0;
+  for (;;) {
+    const bool last = n < static_cast<ssize_t>(kChunk);
+    std::string_view text(in.data() + begin, end - begin);
+    if (encoding != TextEncoding::Gbk) {
+      char* decodedEnd = decoded.data();
+      begin += decoder.Decode(text.data(), text.size(), last, decodedEnd);
+      if (decoder.malformed()) break;
+      text = std::string_view(decoded.data(), static_cast<size_t>(decodedEnd - decoded.data()));
+    } else {
+      begin = end;
     }
-    result.undecodable = decoder.malformed() || (total > mark && written == 0);
-    if (!result.undecodable) result.failure = replacement.Commit();
-  } catch (const std::bad_alloc&) {
-    return readFailure(ENOMEM);
+    out.clear();
+    normalizer.Append(text, out);
+    if (last) normalizer.Finish(out);
+    written += out.size();
+    if (Status status = replacement.Write(out); !status.ok()) return status;
+    if (last) break;
+    std::memmove(in.data(), in.data() + begin, end - begin);
+    end -= begin;
+    begin = 0;
+    if ((n = ReadFull(fd.get(), in.data() + end, kChunk)) < 0) return readFailure(errno);
+    end += static_cast<size_t>(n);
+    total += static_cast<size_t>(n);
   }
-  return result;
+  if (decoder.malformed() || (total > mark && written == 0)) {
+    return Status::Refusal(source, messages::kConvertUndecodable);
+  }
+  return replacement.Commit();
+} catch (...) {  // no memory for the buffers
+  return Status::FromCurrentException(Status::Action::Read, source);
 }
 
-bool TFileConvert::ReadAsAnsi(const std::filesystem::path& file, std::vector<std::string>& lines,
-                              TTxtEncoding& encoding) {
-  try {
-    std::string bytes;
-    if (qinghe::ReadWholeFile(file, bytes)) return false;
-    encoding = EncodingOfHeader(std::string_view(bytes).substr(0, 3));
-    const std::string text = DecodeToAnsi(std::move(bytes), encoding);
-    std::vector<std::string> result;
-    for (const std::string_view line : qinghe::SplitLines(text)) result.emplace_back(line);
-    lines = std::move(result);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+}  // namespace qinghe

@@ -6,23 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "BatchCut.h"
+#include "BatchSplit.h"
+#include "SizeSplit.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
-using Cause = TCutFailure::Cause;
+using qinghe::BatchResult;
+using qinghe::SplitBatch;
+using qinghe::SplitMode;
+using qinghe::SplitRequest;
+using qinghe::Status;
 
 namespace {
 
-TSplitRequest BySize(const char* kilobytes) {
-  TSplitRequest request;
+SplitRequest BySize(const char* kilobytes) {
+  SplitRequest request;
   request.sizeText = kilobytes;
   return request;
 }
 
-TSplitRequest ByCount(const char* count) {
-  TSplitRequest request;
-  request.mode = TSplitMode::ByCount;
+SplitRequest ByCount(const char* count) {
+  SplitRequest request;
+  request.mode = SplitMode::ByCount;
   request.countText = count;
   return request;
 }
@@ -40,7 +45,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 
 }  // namespace
 
-TEST(BatchCut, CutsEveryFileIntoAFolderNamedAfterIt) {
+TEST(BatchSplit, CutsEveryFileIntoAFolderNamedAfterIt) {
   TempDir dir;
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
@@ -48,8 +53,8 @@ TEST(BatchCut, CutsEveryFileIntoAFolderNamedAfterIt) {
                                        dir.Write("b/a.b.txt", std::string(3000, 'b')),
                                        dir.Write("b/readme", std::string(4096, 'r'))};
   std::vector<std::size_t> reported;
-  const TBatchResult result = BatchCut(files, dir / "out", BySize("2"),
-                                       {[&](std::size_t i) { reported.push_back(i); }, {}});
+  const BatchResult result = SplitBatch(files, dir / "out", BySize("2"),
+                                        {[&](std::size_t i) { reported.push_back(i); }, {}});
   EXPECT_TRUE(result.failures.empty());
   EXPECT_FALSE(result.stopped);
   EXPECT_EQ(reported, (std::vector<std::size_t>{0, 1, 2}));
@@ -62,13 +67,13 @@ TEST(BatchCut, CutsEveryFileIntoAFolderNamedAfterIt) {
             (std::vector<std::string>{"readme01=2048", "readme02=2048"}));
 }
 
-TEST(BatchCut, FilesOfTheSameNameShareOneFolder) {
+TEST(BatchSplit, FilesOfTheSameNameShareOneFolder) {
   TempDir dir;
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
   const std::vector<fs::path> files = {dir.Write("a/x.txt", std::string(3000, 'a')),
                                        dir.Write("b/x.txt", std::string(5000, 'b'))};
-  ASSERT_TRUE(BatchCut(files, dir / "out", BySize("2")).failures.empty());
+  ASSERT_TRUE(SplitBatch(files, dir / "out", BySize("2")).failures.empty());
   EXPECT_EQ(Listing(dir / "out"), std::vector<std::string>{"x=0"});
   // The later file's parts replace the earlier one's.
   EXPECT_EQ(Listing(dir / "out" / "x"),
@@ -76,11 +81,11 @@ TEST(BatchCut, FilesOfTheSameNameShareOneFolder) {
   EXPECT_EQ(ReadBytes(dir / "out" / "x" / "x02.txt"), std::string(2048, 'b'));
 }
 
-TEST(BatchCut, ByCountThePartSizeComesFromEachFile) {
+TEST(BatchSplit, ByCountThePartSizeComesFromEachFile) {
   TempDir dir;
   const std::vector<fs::path> files = {dir.Write("small.txt", std::string(10, 's')),
                                        dir.Write("large.txt", std::string(1000, 'l'))};
-  ASSERT_TRUE(BatchCut(files, dir / "out", ByCount("4")).failures.empty());
+  ASSERT_TRUE(SplitBatch(files, dir / "out", ByCount("4")).failures.empty());
   EXPECT_EQ(Listing(dir / "out" / "small"),
             (std::vector<std::string>{"small01.txt=4", "small02.txt=4", "small03.txt=2"}));
   EXPECT_EQ(Listing(dir / "out" / "large"),
@@ -88,7 +93,7 @@ TEST(BatchCut, ByCountThePartSizeComesFromEachFile) {
                                       "large04.txt=244"}));
 }
 
-TEST(BatchCut, FilesThatCannotBeCutAreReportedAndTheOthersCut) {
+TEST(BatchSplit, FilesThatCannotBeCutAreReportedAndTheOthersCut) {
   TempDir dir;
   fs::create_directories(dir / "folder.txt");
   ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
@@ -101,50 +106,56 @@ TEST(BatchCut, FilesThatCannotBeCutAreReportedAndTheOthersCut) {
       dir / "folder.txt",
       dir / "fifo.txt",
   };
-  const TBatchResult result = BatchCut(files, dir / "out", BySize("2"));
-  const std::vector<std::pair<fs::path, Cause>> expected = {
-      {files[0], Cause::NoSource},     {files[2], Cause::PartTooLarge},
-      {files[3], Cause::PartTooLarge}, {files[4], Cause::PartTooLarge},
-      {files[5], Cause::NoSource},     {files[6], Cause::Unreadable},
+  const BatchResult result = SplitBatch(files, dir / "out", BySize("2"));
+  const std::string tooLarge = "分割大小大于文件大小,不能分割：";
+  const std::vector<std::pair<fs::path, std::string>> expected = {
+      {files[0], "文件不存在："}, {files[2], tooLarge},       {files[3], tooLarge},
+      {files[4], tooLarge},       {files[5], "文件不存在："}, {files[6], ""},  // unreadable
   };
   ASSERT_EQ(result.failures.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(result.failures[i].source, expected[i].first);
-    EXPECT_EQ(result.failures[i].cause, expected[i].second) << expected[i].first;
-    EXPECT_NE(result.failures[i].Message().find(expected[i].first.string()), std::string::npos);
+    const auto& [file, reason] = expected[i];
+    const Status& failure = result.failures[i];
+    EXPECT_EQ(failure.file(), file);
+    if (reason.empty()) {
+      EXPECT_EQ(failure.action(), Status::Action::Read) << file;
+      EXPECT_EQ(failure.error(), EINVAL) << file;  // a fifo has no size to cut by
+    } else {
+      EXPECT_EQ(failure.Message(), reason + file.string());
+    }
   }
   EXPECT_EQ(Listing(dir / "out" / "good"),
             (std::vector<std::string>{"good01.txt=2048", "good02.txt=952"}));
   EXPECT_TRUE(fs::is_empty(dir / "out" / "small"));
 
-  const std::string message = BatchFailureMessage(result.failures, 2);
+  const std::string message = qinghe::BatchFailureMessage(result.failures, 2);
   EXPECT_EQ(message, "以下文件分割失败：\n文件不存在：" + files[0].string() +
                          "\n分割大小大于文件大小,不能分割：" + files[2].string() +
                          "\n……另有 4 个文件");
 }
 
-TEST(BatchCut, FileOfFourGibibytesIsReportedTooBig) {
+TEST(BatchSplit, FileOfFourGibibytesIsReportedTooBig) {
   TempDir dir;
   std::error_code error;
   const fs::path big = dir.Write("big.txt", "");
-  fs::resize_file(big, TCommonCut::kMaxSourceSize, error);  // sparse
+  fs::resize_file(big, qinghe::kMaxSplitSource, error);  // sparse
   if (error) GTEST_SKIP() << "no sparse file of 4 GiB here: " << error.message();
-  const TBatchResult result = BatchCut({big}, dir / "out", ByCount("3"));
+  const BatchResult result = SplitBatch({big}, dir / "out", ByCount("3"));
   ASSERT_EQ(result.failures.size(), 1u);
-  EXPECT_EQ(result.failures[0].cause, Cause::TooBig);
+  EXPECT_EQ(result.failures[0].Message(), "文件太大(>4GB)：" + big.string());
   EXPECT_TRUE(fs::is_empty(dir / "out" / "big"));
 }
 
-TEST(BatchCut, StopsBetweenFiles) {
+TEST(BatchSplit, StopsBetweenFiles) {
   TempDir dir;
   const std::vector<fs::path> files = {dir.Write("one.txt", std::string(3000, '1')),
                                        dir.Write("two.txt", std::string(3000, '2')),
                                        dir.Write("three.txt", std::string(3000, '3'))};
   std::vector<std::size_t> reported;
-  TBatchObserver observer;
+  qinghe::BatchObserver observer;
   observer.progress = [&](std::size_t i) { reported.push_back(i); };
   observer.stopRequested = [&] { return reported.size() == 2; };  // asked while two is cut
-  const TBatchResult result = BatchCut(files, dir / "out", BySize("2"), observer);
+  const BatchResult result = SplitBatch(files, dir / "out", BySize("2"), observer);
   EXPECT_TRUE(result.stopped);
   EXPECT_TRUE(result.failures.empty());
   EXPECT_EQ(reported, (std::vector<std::size_t>{0, 1}));

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "SizeSplit.h"
 #include "TempDir.h"
-#include "UCommonCut.h"
 
 namespace fs = std::filesystem;
-using Cause = TCutFailure::Cause;
+using qinghe::PartFileName;
+using qinghe::PartLength;
+using qinghe::SplitFile;
+using qinghe::Status;
 
 namespace {
 
@@ -31,7 +34,7 @@ std::vector<size_t> Sizes(const fs::path& folder) {
 
 }  // namespace
 
-TEST(CommonCut, PartNamesKeepTheBaseNameAndExtension) {
+TEST(SizeSplit, PartNamesKeepTheBaseNameAndExtension) {
   const struct {
     const char* source;
     const char* folder;
@@ -49,11 +52,11 @@ TEST(CommonCut, PartNamesKeepTheBaseNameAndExtension) {
       {"/books/novel.txt", "/out/", 1, "/out//novel01.txt"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TCommonCut::PartFileName(c.source, c.folder, c.number).string(), c.part);
+    EXPECT_EQ(PartFileName(c.source, c.folder, c.number).string(), c.part);
   }
 }
 
-TEST(CommonCut, ChunkEndingInAnOddRunOfLeadBytesLosesItsLastByte) {
+TEST(SizeSplit, ChunkEndingInAnOddRunOfLeadBytesLosesItsLastByte) {
   const std::pair<std::string_view, size_t> cases[] = {
       {"\x41\xD6", 1},
       {"\x41\xD6\xD0", 3},
@@ -70,11 +73,11 @@ TEST(CommonCut, ChunkEndingInAnOddRunOfLeadBytesLosesItsLastByte) {
       {"ab\xB5\xDA\xD5\xC2\xB5", 6},  // a character split across the cut
   };
   for (const auto& [chunk, length] : cases) {
-    EXPECT_EQ(TCommonCut::PartLength(chunk), length) << testing::PrintToString(chunk);
+    EXPECT_EQ(PartLength(chunk), length) << testing::PrintToString(chunk);
   }
 }
 
-TEST(CommonCut, CutsIntoNumberedPartsThatJoinToTheSource) {
+TEST(SizeSplit, CutsIntoNumberedPartsThatJoinToTheSource) {
   const struct {
     std::string source;
     std::uint64_t partSize;
@@ -95,7 +98,8 @@ TEST(CommonCut, CutsIntoNumberedPartsThatJoinToTheSource) {
     TempDir dir;
     fs::create_directory(dir / "out");
     const fs::path source = dir.Write("novel.txt", c.source);
-    EXPECT_EQ(TCommonCut::Cut(source, c.partSize, dir / "out"), std::nullopt);
+    const Status status = SplitFile(source, c.partSize, dir / "out");
+    EXPECT_TRUE(status.ok()) << status.Message();
     EXPECT_EQ(Sizes(dir / "out"), c.sizes) << c.partSize;
     std::string joined;
     for (const auto& [name, bytes] : Parts(dir / "out")) joined += bytes;
@@ -103,11 +107,12 @@ TEST(CommonCut, CutsIntoNumberedPartsThatJoinToTheSource) {
   }
 }
 
-TEST(CommonCut, NamesMoreThanNinetyNineParts) {
+TEST(SizeSplit, NamesMoreThanNinetyNineParts) {
   TempDir dir;
   fs::create_directory(dir / "out");
   dir.Write("out/a120.txt", "old");  // an existing part is replaced
-  ASSERT_TRUE(TCommonCut::CutFile(dir.Write("a.txt", std::string(120, 'x')), 1, dir / "out"));
+  const Status status = SplitFile(dir.Write("a.txt", std::string(120, 'x')), 1, dir / "out");
+  ASSERT_TRUE(status.ok()) << status.Message();
   const auto parts = Parts(dir / "out");
   ASSERT_EQ(parts.size(), 120u);
   EXPECT_EQ(parts.front().first, "a01.txt");
@@ -117,7 +122,7 @@ TEST(CommonCut, NamesMoreThanNinetyNineParts) {
   EXPECT_FALSE(fs::exists(dir / "out" / "a121.txt"));
 }
 
-TEST(CommonCut, RefusesWithTheReasonAndWritesNothing) {
+TEST(SizeSplit, RefusesWithTheReasonAndWritesNothing) {
   TempDir dir;
   fs::create_directory(dir / "out");
   const fs::path text = dir.Write("a.txt", std::string(100, 'a'));
@@ -125,79 +130,63 @@ TEST(CommonCut, RefusesWithTheReasonAndWritesNothing) {
   const struct {
     fs::path source;
     std::uint64_t partSize;
-    Cause cause;
+    std::string reason;
   } cases[] = {
-      {dir / "missing.txt", 10, Cause::NoSource},
-      {dir / "out", 10, Cause::NoSource},  // a folder is not a file
-      {text, 0, Cause::NoPartSize},
-      {text, 101, Cause::PartTooLarge},
-      {empty, 1, Cause::PartTooLarge},
+      {dir / "missing.txt", 10, "文件不存在："},
+      {dir / "out", 10, "文件不存在："},  // a folder is not a file
+      {text, 0, "分割大小无效："},
+      {text, 101, "分割大小大于文件大小,不能分割："},
+      {empty, 1, "分割大小大于文件大小,不能分割："},
   };
   for (const auto& c : cases) {
-    const TCutOutcome failure = TCommonCut::Cut(c.source, c.partSize, dir / "out");
-    ASSERT_TRUE(failure) << c.source;
-    EXPECT_EQ(failure->cause, c.cause) << c.source;
-    EXPECT_NE(failure->Message().find(c.source.string()), std::string::npos);
-    EXPECT_FALSE(TCommonCut::CutFile(c.source, c.partSize, dir / "out"));
+    const Status status = SplitFile(c.source, c.partSize, dir / "out");
+    ASSERT_EQ(status.action(), Status::Action::Check) << c.source;
+    EXPECT_EQ(status.file(), c.source);
+    EXPECT_EQ(status.Message(), c.reason + c.source.string());
   }
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
-TEST(CommonCut, RefusesSourcesOfFourGibibytesWithoutReadingThem) {
+TEST(SizeSplit, RefusesSourcesOfFourGibibytesWithoutReadingThem) {
   TempDir dir;
   fs::create_directory(dir / "out");
   const fs::path big = dir / "big.txt";
   std::error_code error;
-  fs::resize_file(dir.Write("big.txt", ""), TCommonCut::kMaxSourceSize, error);  // sparse
+  fs::resize_file(dir.Write("big.txt", ""), qinghe::kMaxSplitSource, error);  // sparse
   if (error) GTEST_SKIP() << "no sparse file of 4 GiB here: " << error.message();
-  const TCutOutcome failure = TCommonCut::Cut(big, 5 << 20, dir / "out");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->cause, Cause::TooBig);
-  EXPECT_EQ(failure->Message(), "文件太大(>4GB)：" + big.string());
+  const Status status = SplitFile(big, 5 << 20, dir / "out");
+  EXPECT_EQ(status.action(), Status::Action::Check);
+  EXPECT_EQ(status.Message(), "文件太大(>4GB)：" + big.string());
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
-TEST(CommonCut, PartThatCannotBeWrittenStopsTheCut) {
+TEST(SizeSplit, PartThatCannotBeWrittenStopsTheCut) {
   TempDir dir;
   const fs::path source = dir.Write("a.txt", "abcdef");
   // No folder: the first part fails and nothing is written.
-  TCutOutcome failure = TCommonCut::Cut(source, 2, dir / "missing");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->cause, Cause::PartNotWritten);
-  ASSERT_TRUE(failure->io);
-  EXPECT_EQ(failure->io->file, dir / "missing" / "a01.txt");
-  EXPECT_EQ(failure->io->error, ENOENT);
+  Status status = SplitFile(source, 2, dir / "missing");
+  EXPECT_EQ(status.action(), Status::Action::Write);
+  EXPECT_EQ(status.file(), dir / "missing" / "a01.txt");
+  EXPECT_EQ(status.error(), ENOENT);
   EXPECT_FALSE(fs::exists(dir / "missing"));
 
   // A folder in the place of the second part: the first part stays.
   fs::create_directories(dir / "out" / "a02.txt");
-  failure = TCommonCut::Cut(source, 2, dir / "out");
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->io->file, dir / "out" / "a02.txt");
-  EXPECT_EQ(failure->io->error, EISDIR);
-  EXPECT_NE(failure->Message().find("a02.txt"), std::string::npos);
+  status = SplitFile(source, 2, dir / "out");
+  EXPECT_EQ(status.action(), Status::Action::Write);
+  EXPECT_EQ(status.file(), dir / "out" / "a02.txt");
+  EXPECT_EQ(status.error(), EISDIR);
+  EXPECT_NE(status.Message().find("a02.txt"), std::string::npos);
   EXPECT_EQ(ReadBytes(dir / "out" / "a01.txt"), "ab");
   EXPECT_FALSE(fs::exists(dir / "out" / "a03.txt"));
 }
 
-TEST(CommonCut, MakeFileFolderMakesTheFolderAndItsParents) {
+TEST(SizeSplit, MakeSourceFolderMakesTheFolderAndItsParents) {
   TempDir dir;
   const fs::path expected = dir / "out" / "deep" / "x";
-  EXPECT_EQ(TCommonCut::MakeFileFolder("/in/x.txt", dir / "out" / "deep"), expected);
+  EXPECT_EQ(qinghe::MakeSourceFolder("/in/x.txt", dir / "out" / "deep"), expected);
   EXPECT_TRUE(fs::is_directory(expected));
   dir.Write("out/deep/x/kept.txt", "1");
-  EXPECT_EQ(TCommonCut::MakeFileFolder("/in/x.txt", dir / "out" / "deep"), expected);
+  EXPECT_EQ(qinghe::MakeSourceFolder("/in/x.txt", dir / "out" / "deep"), expected);
   EXPECT_EQ(ReadBytes(expected / "kept.txt"), "1");
-}
-
-TEST(CommonCut, WritePartFileWritesAllBytesOrNothing) {
-  TempDir dir;
-  EXPECT_FALSE(TCommonCut::WritePartFile(dir / "zero.txt", "abc", 0));
-  EXPECT_FALSE(TCommonCut::WritePartFile(dir / "null.txt", nullptr, 3));
-  EXPECT_FALSE(fs::exists(dir / "zero.txt"));
-  EXPECT_FALSE(fs::exists(dir / "null.txt"));
-  dir.Write("part.txt", "longer old content");
-  EXPECT_TRUE(TCommonCut::WritePartFile(dir / "part.txt", "abc", 2));
-  EXPECT_EQ(ReadBytes(dir / "part.txt"), "ab");
-  EXPECT_FALSE(TCommonCut::WritePartFile(dir / "missing" / "part.txt", "abc", 3));
 }

@@ -1,0 +1,50 @@
+#include "Status.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <utility>
+
+namespace qinghe {
+
+Status::Status(Action action, std::filesystem::path file, int error, std::string refusal)
+    : action_(action), file_(std::move(file)), error_(error), refusal_(std::move(refusal)) {}
+
+Status Status::ReadError(std::filesystem::path file, int error) {
+  return Status(Action::Read, std::move(file), error, {});
+}
+
+Status Status::WriteError(std::filesystem::path file, int error) {
+  return Status(Action::Write, std::move(file), error, {});
+}
+
+Status Status::Refusal(std::filesystem::path file, std::string message) {
+  return Status(Action::Check, std::move(file), 0, std::move(message));
+}
+
+Status Status::FromCurrentException(Action action, std::filesystem::path file) {
+  int error = EIO;
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
+  } catch (const std::system_error& failure) {  // std::filesystem::filesystem_error too
+    error = failure.code().value();
+  } catch (...) {
+  }
+  if (action == Action::Write) return WriteError(std::move(file), error);
+  return ReadError(std::move(file), error);
+}
+
+std::string Status::Message() const {
+  switch (action_) {
+    case Action::None: return {};
+    case Action::Check: return refusal_;
+    case Action::Read: return "无法读取文件：" + file_.string() + "\n" + std::strerror(error_);
+    case Action::Write: return "无法写入文件：" + file_.string() + "\n" + std::strerror(error_);
+  }
+  return {};
+}
+
+}  // namespace qinghe
