@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "Cli.h"
+#include "Output.h"
 
-namespace cli {
+namespace qinghe::cli {
 
-std::optional<int> ParseSplitOptions(int argc, char** argv, TSplitRequest& request,
+std::optional<int> ParseSplitOptions(int argc, char** argv, SplitRequest& request,
                                      const char* help) {
   static const option kOptions[] = {{"size", required_argument, nullptr, 's'},
                                     {"count", required_argument, nullptr, 'c'},
@@ -25,7 +25,7 @@ std::optional<int> ParseSplitOptions(int argc, char** argv, TSplitRequest& reque
         break;
       case 'c':
         countGiven = true;
-        request.mode = TSplitMode::ByCount;
+        request.mode = SplitMode::ByCount;
         request.countText = optarg;
         break;
       case 'h': Say(help); return kDone;
@@ -37,4 +37,4 @@ std::optional<int> ParseSplitOptions(int argc, char** argv, TSplitRequest& reque
   return std::nullopt;
 }
 
-}  // namespace cli
+}  // namespace qinghe::cli

@@ -5,11 +5,11 @@
 
 #include "SplitPlan.h"
 
-namespace cli {
+namespace qinghe::cli {
 
 // Reads the options into request (mode and size or count text), leaving optind at the first
 // operand. Returns an exit code when the command is over already (--help, a usage error).
-std::optional<int> ParseSplitOptions(int argc, char** argv, TSplitRequest& request,
+std::optional<int> ParseSplitOptions(int argc, char** argv, SplitRequest& request,
                                      const char* help);
 
-}  // namespace cli
+}  // namespace qinghe::cli

@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "Cli.h"
+#include "Commands.h"
+#include "Output.h"
+#include "qinghe/Version.h"
 
+namespace qinghe::cli {
 namespace {
 
 struct Command {
@@ -16,15 +19,14 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"split", cli::RunSplit, "FILE OUTDIR [--size KB | --count N]",
-     "按大小（默认 500 KB）或份数分割"},
-    {"chapters", cli::RunChapters, "FILE", "列出章节标题"},
-    {"chapter-split", cli::RunChapterSplit, "FILE OUTDIR", "按章节分割"},
-    {"merge", cli::RunMerge, "OUTPUT FILE FILE...", "按顺序合并文件"},
-    {"convert", cli::RunConvert, "SOURCE TARGET", "UTF-8/UTF-16 转为 GBK"},
-    {"replace", cli::RunReplace, "--find TEXT [--replace-with TEXT] FILE...", "批量替换字符"},
-    {"add", cli::RunAdd, "[--start TEXT] [--end TEXT] FILE...", "在文件开头和结尾添加字符"},
-    {"batch", cli::RunBatch, "OUTDIR [--size KB | --count N] FILE...", "批量分割"},
+    {"split", RunSplit, "FILE OUTDIR [--size KB | --count N]", "按大小（默认 500 KB）或份数分割"},
+    {"chapters", RunChapters, "FILE", "列出章节标题"},
+    {"chapter-split", RunChapterSplit, "FILE OUTDIR", "按章节分割"},
+    {"merge", RunMerge, "OUTPUT FILE FILE...", "按顺序合并文件"},
+    {"convert", RunConvert, "SOURCE TARGET", "UTF-8/UTF-16 转为 GBK"},
+    {"replace", RunReplace, "--find TEXT [--replace-with TEXT] FILE...", "批量替换字符"},
+    {"add", RunAdd, "[--start TEXT] [--end TEXT] FILE...", "在文件开头和结尾添加字符"},
+    {"batch", RunBatch, "OUTDIR [--size KB | --count N] FILE...", "批量分割"},
 };
 
 void PrintHelp() {
@@ -40,20 +42,21 @@ void PrintHelp() {
 }
 
 }  // namespace
+}  // namespace qinghe::cli
 
 int main(int argc, char** argv) {
-  if (argc < 2) return cli::UsageError("缺少命令");
+  if (argc < 2) return qinghe::cli::UsageError("缺少命令");
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {
-    PrintHelp();
-    return cli::kDone;
+    qinghe::cli::PrintHelp();
+    return qinghe::cli::kDone;
   }
   if (first == "--version") {
-    std::puts("qinghe-cli " QINGHE_VERSION);
-    return cli::kDone;
+    std::printf("qinghe-cli %s\n", qinghe::kVersion);
+    return qinghe::cli::kDone;
   }
-  for (const Command& command : kCommands) {
+  for (const auto& command : qinghe::cli::kCommands) {
     if (first == command.name) return command.run(argc - 1, argv + 1);
   }
-  return cli::UsageError("未知命令：" + std::string(first));
+  return qinghe::cli::UsageError("未知命令：" + std::string(first));
 }

@@ -1,9 +1,9 @@
-#include "Cli.h"
+#include "Output.h"
 
 #include <cstdio>
 #include <string>
 
-namespace cli {
+namespace qinghe::cli {
 
 void Say(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -22,4 +22,4 @@ int UsageError(std::string_view text) {
   return kUsage;
 }
 
-}  // namespace cli
+}  // namespace qinghe::cli

@@ -3,12 +3,13 @@
 #include <getopt.h>
 
 #include <filesystem>
-#include <system_error>
 
-#include "Cli.h"
-#include "UFileConvert.h"
+#include "Commands.h"
+#include "Conversion.h"
+#include "Messages.h"
+#include "Output.h"
 
-namespace cli {
+namespace qinghe::cli {
 
 int RunConvert(int argc, char** argv) {
   static const option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {}};
@@ -22,17 +23,14 @@ int RunConvert(int argc, char** argv) {
   }
   if (argc - optind != 2) return UsageError("convert 需要两个参数：SOURCE TARGET");
   const std::filesystem::path source = argv[optind];
-  const std::filesystem::path target = argv[optind + 1];
-
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(source, error)) {
-    return Refuse("要转换的文件不存在，请重新选择!");
+  if (Status checked = CheckConversionSource(source); !checked.ok()) {
+    return Refuse(checked.Message());
   }
-  const TConvertResult result = TFileConvert::ConvertFile(source, target);
-  if (result.failure) return Refuse(result.failure->Message());
-  if (result.undecodable) return Refuse("文件编码有误，无法转换!");
-  Say("转换成功!");
+  if (Status converted = ConvertFile(source, argv[optind + 1]); !converted.ok()) {
+    return Refuse(converted.Message());
+  }
+  Say(messages::kConvertDone);
   return kDone;
 }
 
-}  // namespace cli
+}  // namespace qinghe::cli

@@ -2,16 +2,17 @@
 // and messages of the split dialog.
 #include <getopt.h>
 
-#include "Cli.h"
+#include "Commands.h"
+#include "Messages.h"
+#include "Output.h"
+#include "SizeSplit.h"
 #include "SplitOptions.h"
 #include "SplitPlan.h"
-#include "UCommonCut.h"
-#include "UUtils.h"
 
-namespace cli {
+namespace qinghe::cli {
 
 int RunSplit(int argc, char** argv) {
-  TSplitRequest request;
+  SplitRequest request;
   if (const auto exit =
           ParseSplitOptions(argc, argv, request,
                             "用法：qinghe-cli split FILE OUTDIR [--size KB | --count N]\n"
@@ -21,14 +22,13 @@ int RunSplit(int argc, char** argv) {
   request.sourceFile = argv[optind];
   request.outputFolder = argv[optind + 1];
 
-  const TSplitPlan plan = PlanSplit(request);
-  if (plan.refusal) return Refuse(SplitRefusalMessage(*plan.refusal));
-  const TCutOutcome failure =
-      TCommonCut::Cut(std::string(TUtils::Trim(request.sourceFile)), plan.partSize,
-                      std::string(TUtils::Trim(request.outputFolder)));
-  if (failure) return Refuse("分割文件失败!\n" + failure->Message());
-  Say("分割文件成功!");
+  const SplitPlan plan = PlanSplit(request);
+  if (!plan.status.ok()) return Refuse(plan.status.Message());
+  const Status split =
+      SplitFile(plan.source, static_cast<std::uint64_t>(plan.partSize), plan.folder);
+  if (!split.ok()) return Refuse(std::string(messages::kSplitFailed) + "\n" + split.Message());
+  Say(messages::kSplitDone);
   return kDone;
 }
 
-}  // namespace cli
+}  // namespace qinghe::cli

@@ -1,25 +1,23 @@
+// qinghe-cli replace and add: the in-place edits of many files, with the checks and
+// messages of their dialogs.
 #include <getopt.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "AddText.h"
-#include "Cli.h"
 #include "CodePage.h"
-#include "EditFiles.h"
+#include "Commands.h"
+#include "Messages.h"
+#include "Output.h"
 #include "ReplaceText.h"
-#include "TextLines.h"
-#include "UUtils.h"
 
-namespace cli {
+namespace qinghe::cli {
 namespace {
 
-// Runs edit over the named files as the dialogs do and reports the outcome.
-int EditFiles(const std::vector<std::filesystem::path>& files, std::string_view done,
-              const std::function<qinghe::FileOutcome(const std::filesystem::path&)>& edit) {
-  if (auto failure = qinghe::EditEachFile(files, edit)) return Refuse(failure->Message());
+int Report(const Status& status, std::string_view done) {
+  if (!status.ok()) return Refuse(status.Message());
   Say(done);
   return kDone;
 }
@@ -36,8 +34,8 @@ int RunReplace(int argc, char** argv) {
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, "f:r:h", kOptions, nullptr)) != -1;) {
     switch (c) {
-      case 'f': find = qinghe::cp936::FromUtf8(optarg); break;
-      case 'r': replaceWith = qinghe::cp936::FromUtf8(optarg); break;
+      case 'f': find = cp936::FromUtf8(optarg); break;
+      case 'r': replaceWith = cp936::FromUtf8(optarg); break;
       case 'h':
         Say("用法：qinghe-cli replace --find TEXT [--replace-with TEXT] FILE...\n"
             "在每个文件中把 TEXT 替换为另一文字，不区分字母大小写；行尾改为 CR LF。");
@@ -46,13 +44,7 @@ int RunReplace(int argc, char** argv) {
     }
   }
   const std::vector<std::filesystem::path> files(argv + optind, argv + argc);
-  if (files.empty()) return Refuse("请先添加文件！");
-  const std::string source(TUtils::Trim(find));
-  const std::string target(TUtils::Trim(replaceWith));
-  if (source.empty()) return Refuse("原字符不能为空，请重新输入！");
-  return EditFiles(files, "替换字符成功！", [&](const std::filesystem::path& file) {
-    return qinghe::ReplaceInFile(file, source, target);
-  });
+  return Report(ReplaceInFiles(files, find, replaceWith), messages::kReplaceDone);
 }
 
 int RunAdd(int argc, char** argv) {
@@ -65,8 +57,8 @@ int RunAdd(int argc, char** argv) {
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, "s:e:h", kOptions, nullptr)) != -1;) {
     switch (c) {
-      case 's': start = qinghe::cp936::FromUtf8(optarg); break;
-      case 'e': end = qinghe::cp936::FromUtf8(optarg); break;
+      case 's': start = cp936::FromUtf8(optarg); break;
+      case 'e': end = cp936::FromUtf8(optarg); break;
       case 'h':
         Say("用法：qinghe-cli add [--start TEXT] [--end TEXT] FILE...\n"
             "在每个文件开头和结尾添加文字；TEXT 中的换行分隔各行。");
@@ -75,12 +67,7 @@ int RunAdd(int argc, char** argv) {
     }
   }
   const std::vector<std::filesystem::path> files(argv + optind, argv + argc);
-  if (files.empty()) return Refuse("请先添加文件！");
-  const auto startLines = qinghe::SplitLines(start);
-  const auto endLines = qinghe::SplitLines(end);
-  return EditFiles(files, "添加字符成功！", [&](const std::filesystem::path& file) {
-    return qinghe::AddToFile(file, startLines, endLines);
-  });
+  return Report(AddToFiles(files, start, end), messages::kAddTextDone);
 }
 
-}  // namespace cli
+}  // namespace qinghe::cli

@@ -1,12 +1,16 @@
+// qinghe-cli merge OUTPUT FILE FILE...: the join, with the checks and messages of the merge
+// dialog.
 #include <getopt.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "Cli.h"
+#include "Commands.h"
 #include "Join.h"
+#include "Messages.h"
+#include "Output.h"
 
-namespace cli {
+namespace qinghe::cli {
 
 int RunMerge(int argc, char** argv) {
   static const option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {}};
@@ -21,11 +25,12 @@ int RunMerge(int argc, char** argv) {
   if (optind >= argc) return UsageError("merge 缺少输出文件");
   const std::filesystem::path output = argv[optind];
   const std::vector<std::filesystem::path> inputs(argv + optind + 1, argv + argc);
-  if (inputs.empty()) return Refuse("没有需要合并的文件，请先选择！");
-  if (inputs.size() == 1) return Refuse("需要合并的文件数量应大于1，请继续选择文件！");
-  if (auto failure = qinghe::JoinFiles(inputs, output)) return Refuse(failure->Message());
-  Say("恭喜，文件合并成功！");
+  if (Status counted = CheckJoinCount(inputs.size()); !counted.ok()) {
+    return Refuse(counted.Message());
+  }
+  if (Status joined = JoinFiles(inputs, output); !joined.ok()) return Refuse(joined.Message());
+  Say(messages::kMergeDone);
   return kDone;
 }
 
-}  // namespace cli
+}  // namespace qinghe::cli
