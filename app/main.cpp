@@ -2,7 +2,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "UFrmMain.h"
+#include "MainWindow.h"
+#include "qinghe/Version.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The program's name; a display name would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("青禾分割器"));
-  QApplication::setApplicationVersion(QStringLiteral("2.0"));
+  QApplication::setApplicationVersion(QString::fromLatin1(qinghe::kShortVersion));
   QApplication::setWindowIcon(ProgramIcon());
-  TFrmMain window;
+  qinghe::MainWindow window;
   window.show();
   return QApplication::exec();
 }

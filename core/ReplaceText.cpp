@@ -121,12 +121,17 @@ Status ReplaceInFile(const std::filesystem::path& file, std::string_view oldText
   return Status::FromCurrentException(Status::Action::Write, file);
 }
 
+Status CheckFindText(std::string_view oldText) {
+  if (Trim(oldText).empty()) return Status::Refusal({}, messages::kFindTextEmpty);
+  return {};
+}
+
 Status ReplaceInFiles(const std::vector<std::filesystem::path>& files, std::string_view oldText,
                       std::string_view newText) {
   if (files.empty()) return Status::Refusal({}, messages::kAddFilesFirst);
+  if (Status checked = CheckFindText(oldText); !checked.ok()) return checked;
   oldText = Trim(oldText);
   newText = Trim(newText);
-  if (oldText.empty()) return Status::Refusal({}, messages::kFindTextEmpty);
   return EditEachFile(files, [&](const std::filesystem::path& file) {
     return ReplaceInFile(file, oldText, newText);
   });

@@ -22,6 +22,10 @@ std::string ReplaceText(std::string_view text, std::string_view oldText, std::st
 Status ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
                      std::string_view newText);
 
+// The check made before any file is touched: the text to find, trimmed of the bytes up to
+// 0x20 at its ends, must not be empty.
+Status CheckFindText(std::string_view oldText);
+
 // ReplaceInFile for every listed file (EditEachFile), with both texts trimmed of the bytes
 // up to 0x20 at their ends; an empty text to find is refused before any file is touched.
 Status ReplaceInFiles(const std::vector<std::filesystem::path>& files, std::string_view oldText,

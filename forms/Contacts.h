@@ -2,7 +2,7 @@
 // Placeholders on reserved .example names until the maker's real ones are known.
 #pragma once
 
-namespace contacts {
+namespace qinghe::contacts {
 
 // UTF-8 texts; QString takes them as they are.
 inline constexpr char kHomePageUrl[] = "http://www.qinghe.example/";
@@ -16,4 +16,4 @@ inline constexpr char kQqGroup[] = "123456789";
 inline constexpr char kEmail[] = "service@qinghe.example";
 inline constexpr char kWangwang[] = "青禾工作室";
 
-}  // namespace contacts
+}  // namespace qinghe::contacts

@@ -6,23 +6,24 @@
 #include <QMessageBox>
 #include <utility>
 
-#include "FileIo.h"
+#include "Status.h"
 
+namespace qinghe {
 namespace {
 
 const QString kCaption = QStringLiteral("提示");
 const QString kTextFilter = QStringLiteral("文本文档(*.txt)");
 
-TDesktop*& Installed() {
-  static TDesktop* desktop = nullptr;
+Desktop*& Installed() {
+  static Desktop* desktop = nullptr;
   return desktop;
 }
 
-QMessageBox::Icon ToQt(TDesktop::Icon icon) {
+QMessageBox::Icon ToQt(Desktop::Icon icon) {
   switch (icon) {
-    case TDesktop::Icon::Warning: return QMessageBox::Warning;
-    case TDesktop::Icon::Information: return QMessageBox::Information;
-    case TDesktop::Icon::None: break;
+    case Desktop::Icon::Warning: return QMessageBox::Warning;
+    case Desktop::Icon::Information: return QMessageBox::Information;
+    case Desktop::Icon::None: break;
   }
   return QMessageBox::NoIcon;
 }
@@ -35,12 +36,12 @@ QString WithTextExtension(const QString& path) {
 
 }  // namespace
 
-TDesktop& TDesktop::Current() {
+Desktop& Desktop::Current() {
   static QtDesktop qt;
   return Installed() ? *Installed() : qt;
 }
 
-TDesktop* TDesktop::Install(TDesktop* desktop) {
+Desktop* Desktop::Install(Desktop* desktop) {
   return std::exchange(Installed(), desktop);
 }
 
@@ -77,7 +78,21 @@ void QtDesktop::Open(const QUrl& url) {
   QDesktopServices::openUrl(url);
 }
 
-void ShowFileFailure(QWidget* parent, const qinghe::FileFailure& failure) {
-  TDesktop::Current().Message(parent, QString::fromStdString(failure.Message()),
-                              TDesktop::Icon::Warning);
+void ShowFailure(QWidget* parent, const Status& status) {
+  Desktop::Current().Message(parent, QString::fromStdString(status.Message()),
+                             Desktop::Icon::Warning);
 }
+
+QString PickOutputFolder(QWidget* parent) {
+  return Desktop::Current().PickFolder(parent, QStringLiteral("请选择输出目录"));
+}
+
+void OpenFolder(const QString& folder) {
+  Desktop::Current().Open(QUrl::fromLocalFile(folder));
+}
+
+void OpenUrl(const QString& address) {
+  Desktop::Current().Open(QUrl(address));
+}
+
+}  // namespace qinghe

@@ -1,6 +1,6 @@
 // The one seam between the dialogs and the desktop: message boxes, questions, file and
-// folder pickers, and opening addresses or folders. The program installs QtDesktop; the
-// dialog tests install a scripted one that answers pickers and records what was shown.
+// folder pickers, and opening addresses or folders. The program uses QtDesktop; the dialog
+// tests install a scripted one that answers pickers and records what was shown.
 #pragma once
 
 #include <QString>
@@ -10,15 +10,15 @@
 class QWidget;
 
 namespace qinghe {
-struct FileFailure;
-}
 
-class TDesktop {
+class Status;
+
+class Desktop {
  public:
-  // The icons of the message box: flags 0, 48 and 64.
+  // The icons of the message box: none, warning and information.
   enum class Icon { None, Warning, Information };
 
-  virtual ~TDesktop() = default;
+  virtual ~Desktop() = default;
 
   // A message box with the caption "提示", one OK button and the icon.
   virtual void Message(QWidget* parent, const QString& text, Icon icon) = 0;
@@ -34,13 +34,13 @@ class TDesktop {
   virtual void Open(const QUrl& url) = 0;
 
   // The desktop in use; QtDesktop unless another was installed.
-  static TDesktop& Current();
+  static Desktop& Current();
   // Installs desktop (not owned) and returns the one it replaces; nullptr restores QtDesktop.
-  static TDesktop* Install(TDesktop* desktop);
+  static Desktop* Install(Desktop* desktop);
 };
 
 // The real desktop through QMessageBox, QFileDialog and QDesktopServices.
-class QtDesktop : public TDesktop {
+class QtDesktop : public Desktop {
  public:
   void Message(QWidget* parent, const QString& text, Icon icon) override;
   bool Ask(QWidget* parent, const QString& text) override;
@@ -51,5 +51,14 @@ class QtDesktop : public TDesktop {
   void Open(const QUrl& url) override;
 };
 
-// A failed file operation as a warning that names the file and the system's reason.
-void ShowFileFailure(QWidget* parent, const qinghe::FileFailure& failure);
+// The shared uses of the current desktop; none runs a shell command, opening never reports
+// a failure.
+
+// A failure as a warning that names the file and the reason.
+void ShowFailure(QWidget* parent, const Status& status);
+// The output-folder picker, titled "请选择输出目录"; empty when the user cancelled.
+QString PickOutputFolder(QWidget* parent);
+void OpenFolder(const QString& folder);
+void OpenUrl(const QString& address);
+
+}  // namespace qinghe

@@ -1,6 +1,5 @@
 #include "FileListPanel.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,9 +8,13 @@
 #include <algorithm>
 
 #include "Desktop.h"
-#include "Named.h"
+#include "Messages.h"
+#include "NativePath.h"
+#include "Widgets.h"
 
-bool SortAscending = false;
+namespace qinghe {
+
+bool sortAscending = false;
 
 namespace {
 
@@ -33,113 +36,99 @@ int CompareFolded(const QByteArray& a, const QByteArray& b) {
 
 int CompareFileItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2, int column) {
   const int result = CompareFolded(item1->text(column).toUtf8(), item2->text(column).toUtf8());
-  return SortAscending ? result : -result;
+  return sortAscending ? result : -result;
 }
 
-std::filesystem::path ToNativePath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-void SetTabChain(std::initializer_list<QWidget*> widgets) {
-  QWidget* previous = nullptr;
-  for (QWidget* widget : widgets) {
-    if (previous) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
-
-TFileListPanel::TFileListPanel(QWidget* parent)
+FileListPanel::FileListPanel(QWidget* parent)
     : QWidget(parent),
-      LvFiles(Named(new QTreeWidget(this), "LvFiles")),
-      BtnAddFiles(Named(new QPushButton(QStringLiteral("添加文件"), this), "BtnAddFiles")),
-      BtnDelete(Named(new QPushButton(QStringLiteral("删除"), this), "BtnDelete")),
-      BtnClear(Named(new QPushButton(QStringLiteral("清空"), this), "BtnClear")) {
-  LvFiles->setHeaderLabels({QStringLiteral("文件名称"), QStringLiteral("所在文件夹")});
-  LvFiles->setRootIsDecorated(false);
-  LvFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  LvFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-  LvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LvFiles->setColumnWidth(kName, 200);
-  LvFiles->header()->setSectionsClickable(false);
+      list_(Named(new QTreeWidget(this), "LvFiles")),
+      addButton_(Named(new QPushButton(QStringLiteral("添加文件"), this), "BtnAddFiles")),
+      deleteButton_(Named(new QPushButton(QStringLiteral("删除"), this), "BtnDelete")),
+      clearButton_(Named(new QPushButton(QStringLiteral("清空"), this), "BtnClear")) {
+  list_->setHeaderLabels({QStringLiteral("文件名称"), QStringLiteral("所在文件夹")});
+  list_->setRootIsDecorated(false);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setColumnWidth(kName, 200);
+  list_->header()->setSectionsClickable(false);
   // The selection keeps its colour while the focus is elsewhere.
-  QPalette palette = LvFiles->palette();
+  QPalette palette = list_->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
   }
-  LvFiles->setPalette(palette);
+  list_->setPalette(palette);
 
   auto* buttons = new QVBoxLayout;
-  buttons->addWidget(BtnAddFiles);
-  buttons->addWidget(BtnDelete);
-  buttons->addWidget(BtnClear);
+  buttons->addWidget(addButton_);
+  buttons->addWidget(deleteButton_);
+  buttons->addWidget(clearButton_);
   buttons->addStretch();
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(LvFiles, 1);
+  layout->addWidget(list_, 1);
   layout->addLayout(buttons);
 
-  connect(BtnAddFiles, &QPushButton::clicked, this, &TFileListPanel::BtnAddFilesClick);
-  connect(BtnDelete, &QPushButton::clicked, this, &TFileListPanel::BtnDeleteClick);
-  connect(BtnClear, &QPushButton::clicked, this, &TFileListPanel::BtnClearClick);
+  connect(addButton_, &QPushButton::clicked, this, &FileListPanel::ChooseFiles);
+  connect(deleteButton_, &QPushButton::clicked, this, &FileListPanel::DeleteSelected);
+  connect(clearButton_, &QPushButton::clicked, list_, &QTreeWidget::clear);
 }
 
-void TFileListPanel::EnableColumnSort() {
-  LvFiles->header()->setSectionsClickable(true);
-  connect(LvFiles->header(), &QHeaderView::sectionClicked, this,
-          &TFileListPanel::LvFilesColumnClick);
+void FileListPanel::EnableColumnSort() {
+  list_->header()->setSectionsClickable(true);
+  connect(list_->header(), &QHeaderView::sectionClicked, this, &FileListPanel::SortByColumn);
 }
 
-QStringList TFileListPanel::Paths() const {
+QStringList FileListPanel::Paths() const {
   QStringList paths;
-  for (int row = 0; row < LvFiles->topLevelItemCount(); ++row) {
-    const QTreeWidgetItem* item = LvFiles->topLevelItem(row);
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = list_->topLevelItem(row);
     paths.append(item->text(kFolder) + item->text(kName));
   }
   return paths;
 }
 
-std::vector<std::filesystem::path> TFileListPanel::FilePaths() const {
+std::vector<std::filesystem::path> FileListPanel::NativePaths() const {
   std::vector<std::filesystem::path> paths;
   for (const QString& path : Paths()) paths.push_back(ToNativePath(path));
   return paths;
 }
 
-bool TFileListPanel::IsEmpty() const {
-  return LvFiles->topLevelItemCount() == 0;
+bool FileListPanel::IsEmpty() const {
+  return list_->topLevelItemCount() == 0;
 }
 
-bool TFileListPanel::RefuseWhenEmpty() {
+bool FileListPanel::RefuseWhenEmpty() {
   if (!IsEmpty()) return false;
-  TDesktop::Current().Message(window(), QStringLiteral("请先添加文件！"), TDesktop::Icon::Warning);
-  BtnAddFiles->setFocus();
+  Desktop::Current().Message(window(), QString::fromUtf8(messages::kAddFilesFirst),
+                             Desktop::Icon::Warning);
+  addButton_->setFocus();
   return true;
 }
 
-void TFileListPanel::AddFiles(const QStringList& paths) {
+void FileListPanel::AddFiles(const QStringList& paths) {
   QList<QTreeWidgetItem*> items;
   for (const QString& path : paths) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     items.append(new QTreeWidgetItem(QStringList{path.mid(slash + 1), path.left(slash + 1)}));
   }
-  LvFiles->addTopLevelItems(items);
+  list_->addTopLevelItems(items);
 }
 
-void TFileListPanel::BtnAddFilesClick() {
-  AddFiles(TDesktop::Current().OpenFiles(window(), QStringLiteral("添加文件")));
+void FileListPanel::ChooseFiles() {
+  AddFiles(Desktop::Current().OpenFiles(window(), QStringLiteral("添加文件")));
 }
 
-void TFileListPanel::BtnDeleteClick() {
-  qDeleteAll(LvFiles->selectedItems());
+void FileListPanel::DeleteSelected() {
+  qDeleteAll(list_->selectedItems());
 }
 
-void TFileListPanel::BtnClearClick() {
-  LvFiles->clear();
-}
-
-void TFileListPanel::LvFilesColumnClick(int column) {
-  QList<QTreeWidgetItem*> items = LvFiles->invisibleRootItem()->takeChildren();
+void FileListPanel::SortByColumn(int column) {
+  QList<QTreeWidgetItem*> items = list_->invisibleRootItem()->takeChildren();
   std::stable_sort(items.begin(), items.end(),
                    [column](auto* a, auto* b) { return CompareFileItems(a, b, column) < 0; });
-  LvFiles->addTopLevelItems(items);
-  SortAscending = !SortAscending;
+  list_->addTopLevelItems(items);
+  sortAscending = !sortAscending;
 }
+
+}  // namespace qinghe

@@ -6,58 +6,59 @@
 #include <QStringList>
 #include <QWidget>
 #include <filesystem>
-#include <initializer_list>
 #include <vector>
 
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace qinghe {
+
 // The direction of the next column sort, shared by every sortable list during the run:
 // false at start, inverted after each sort.
-extern bool SortAscending;
+extern bool sortAscending;
 
 // Compares two rows by column 0 (file name) or 1 (folder): byte by byte, only the ASCII
 // letters a-z folded to A-Z, a text that begins the other first; negated when
-// SortAscending is false.
+// sortAscending is false.
 int CompareFileItems(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2, int column);
 
 // The list with its buttons stacked beside it. A dialog places the panel in its layout and
-// puts BtnAddFiles, BtnDelete, BtnClear and LvFiles into its own tab order.
-class TFileListPanel : public QWidget {
+// puts the buttons and the list into its own tab order.
+class FileListPanel : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFileListPanel(QWidget* parent = nullptr);
+  explicit FileListPanel(QWidget* parent = nullptr);
 
   // Lets a click on a column heading sort the list with CompareFileItems.
   void EnableColumnSort();
 
   // The full path of every row, top to bottom.
   QStringList Paths() const;
-  std::vector<std::filesystem::path> FilePaths() const;
+  std::vector<std::filesystem::path> NativePaths() const;
   bool IsEmpty() const;
-  // With no row: the warning "请先添加文件！" over the dialog, the focus on BtnAddFiles, and
-  // true, so that the dialog stops there.
+  // With no row: the warning "请先添加文件！" over the dialog, the focus on the add button,
+  // and true, so that the dialog stops there.
   bool RefuseWhenEmpty();
 
   // Appends one row per path, in the given order, without looking at the rows present.
   void AddFiles(const QStringList& paths);
 
-  QTreeWidget* const LvFiles;
-  QPushButton* const BtnAddFiles;
-  QPushButton* const BtnDelete;
-  QPushButton* const BtnClear;
+  QTreeWidget* list() const { return list_; }
+  QPushButton* addButton() const { return addButton_; }
+  QPushButton* deleteButton() const { return deleteButton_; }
+  QPushButton* clearButton() const { return clearButton_; }
 
  private:
-  void BtnAddFilesClick();
-  void BtnDeleteClick();
-  void BtnClearClick();
-  void LvFilesColumnClick(int column);
+  void ChooseFiles();
+  void DeleteSelected();
+  void SortByColumn(int column);
+
+  QTreeWidget* const list_;
+  QPushButton* const addButton_;
+  QPushButton* const deleteButton_;
+  QPushButton* const clearButton_;
 };
 
-// Sets the tab order of a dialog: each widget after the one before it.
-void SetTabChain(std::initializer_list<QWidget*> widgets);
-
-// The native path of a path shown in a dialog.
-std::filesystem::path ToNativePath(const QString& path);
+}  // namespace qinghe

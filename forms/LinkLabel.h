@@ -3,11 +3,13 @@
 
 #include <QLabel>
 
-class TLinkLabel : public QLabel {
+namespace qinghe {
+
+class LinkLabel : public QLabel {
   Q_OBJECT
 
  public:
-  explicit TLinkLabel(const QString& text, QWidget* parent = nullptr);
+  explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
  signals:
   void clicked();
@@ -15,3 +17,5 @@ class TLinkLabel : public QLabel {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+}  // namespace qinghe

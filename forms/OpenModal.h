@@ -4,8 +4,12 @@
 
 class QWidget;
 
+namespace qinghe {
+
 template <class Dialog>
 void OpenModal(QWidget* over) {
   Dialog dialog(over);
   dialog.exec();
 }
+
+}  // namespace qinghe

@@ -3,13 +3,17 @@
 
 #include <QApplication>
 
-class TWaitCursor {
+namespace qinghe {
+
+class WaitCursor {
  public:
-  TWaitCursor() {
+  WaitCursor() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();  // one pass, so that the cursor shows
   }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+}  // namespace qinghe

@@ -8,18 +8,19 @@
 #include <functional>
 #include <memory>
 
-#include "UFrmAdd.h"
-#include "UFrmBatchCut.h"
-#include "UFrmChapter.h"
-#include "UFrmConvert.h"
-#include "UFrmCut.h"
-#include "UFrmCutPro.h"
-#include "UFrmDevelop.h"
-#include "UFrmFeedBack.h"
-#include "UFrmMain.h"
-#include "UFrmMerge.h"
-#include "UFrmReplace.h"
+#include "AddTextDialog.h"
+#include "BatchProgressDialog.h"
+#include "BatchSplitDialog.h"
+#include "ChapterSplitDialog.h"
+#include "ContactDialog.h"
+#include "ConvertDialog.h"
+#include "CustomDevelopmentDialog.h"
+#include "MainWindow.h"
+#include "MergeDialog.h"
+#include "ReplaceDialog.h"
+#include "SplitDialog.h"
 
+namespace qinghe {
 namespace {
 
 struct Shot {
@@ -34,28 +35,29 @@ std::unique_ptr<QWidget> Make() {
 
 // The progress dialog as it opens over a list of four files (its worker starts later).
 std::unique_ptr<QWidget> MakeProgress() {
-  return std::make_unique<TFrmCutPro>(nullptr, std::vector<std::filesystem::path>(4),
-                                      std::filesystem::path(), TSplitRequest());
+  return std::make_unique<BatchProgressDialog>(nullptr, std::vector<std::filesystem::path>(4),
+                                               std::filesystem::path(), SplitRequest());
 }
 
 // One line per window.
 const Shot kShots[] = {
     // clang-format off
-    {"main-window", Make<TFrmMain>},
-    {"cut", Make<TFrmCut>},
-    {"batch-cut", Make<TFrmBatchCut>},
+    {"main-window", Make<MainWindow>},
+    {"cut", Make<SplitDialog>},
+    {"batch-cut", Make<BatchSplitDialog>},
     {"batch-progress", MakeProgress},
-    {"chapter", Make<TFrmChapter>},
-    {"merge", Make<TFrmMerge>},
-    {"convert", Make<TFrmConvert>},
-    {"replace", Make<TFrmReplace>},
-    {"add", Make<TFrmAdd>},
-    {"develop", Make<TFrmDevelop>},
-    {"feedback", Make<TFrmFeedBack>},
+    {"chapter", Make<ChapterSplitDialog>},
+    {"merge", Make<MergeDialog>},
+    {"convert", Make<ConvertDialog>},
+    {"replace", Make<ReplaceDialog>},
+    {"add", Make<AddTextDialog>},
+    {"develop", Make<CustomDevelopmentDialog>},
+    {"feedback", Make<ContactDialog>},
     // clang-format on
 };
 
 }  // namespace
+}  // namespace qinghe
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int failed = 0;
-  for (const Shot& shot : kShots) {
+  for (const auto& shot : qinghe::kShots) {
     std::unique_ptr<QWidget> window = shot.make();
     window->show();
     QApplication::processEvents();

@@ -3,15 +3,16 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "Child.h"
 #include "FileListPanel.h"
 #include "ScriptedDesktop.h"
 
 namespace {
 
-QStringList Column(const TFileListPanel& panel, int column) {
+QStringList Column(const qinghe::FileListPanel& panel, int column) {
   QStringList texts;
-  for (int row = 0; row < panel.LvFiles->topLevelItemCount(); ++row)
-    texts.append(panel.LvFiles->topLevelItem(row)->text(column));
+  for (int row = 0; row < panel.list()->topLevelItemCount(); ++row)
+    texts.append(panel.list()->topLevelItem(row)->text(column));
   return texts;
 }
 
@@ -23,43 +24,43 @@ class FileListPanelTest : public QObject {
  private slots:
   void AddsEveryChosenFileInOrder() {
     ScriptedDesktop desktop;
-    TFileListPanel panel;
-    QCOMPARE(panel.LvFiles->headerItem()->text(0), QStringLiteral("文件名称"));
-    QCOMPARE(panel.LvFiles->headerItem()->text(1), QStringLiteral("所在文件夹"));
+    qinghe::FileListPanel panel;
+    QCOMPARE(panel.list()->headerItem()->text(0), QStringLiteral("文件名称"));
+    QCOMPARE(panel.list()->headerItem()->text(1), QStringLiteral("所在文件夹"));
     desktop.openManies.enqueue({"/a/b.txt", "/c.txt"});
     desktop.openManies.enqueue({"/a/b.txt"});
-    QTest::mouseClick(panel.BtnAddFiles, Qt::LeftButton);
-    QTest::mouseClick(panel.BtnAddFiles, Qt::LeftButton);
-    QTest::mouseClick(panel.BtnAddFiles, Qt::LeftButton);  // cancelled: nothing changes
+    QTest::mouseClick(panel.addButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.addButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.addButton(), Qt::LeftButton);  // cancelled: nothing changes
     QCOMPARE(desktop.pickerTitles, QStringList(3, QStringLiteral("添加文件")));
     QCOMPARE(Column(panel, 0), (QStringList{"b.txt", "c.txt", "b.txt"}));
     QCOMPARE(Column(panel, 1), (QStringList{"/a/", "/", "/a/"}));
     QCOMPARE(panel.Paths(), (QStringList{"/a/b.txt", "/c.txt", "/a/b.txt"}));
-    QCOMPARE(panel.FilePaths().at(1), std::filesystem::path("/c.txt"));
+    QCOMPARE(panel.NativePaths().at(1), std::filesystem::path("/c.txt"));
   }
 
   void DeletesEverySelectedRowAndClears() {
     ScriptedDesktop desktop;
-    TFileListPanel panel;
+    qinghe::FileListPanel panel;
     panel.AddFiles({"/1.txt", "/2.txt", "/3.txt", "/4.txt", "/5.txt"});
-    QTest::mouseClick(panel.BtnDelete, Qt::LeftButton);  // nothing selected
+    QTest::mouseClick(panel.deleteButton(), Qt::LeftButton);  // nothing selected
     QCOMPARE(panel.Paths().size(), 5);
-    for (int row : {0, 2, 4}) panel.LvFiles->topLevelItem(row)->setSelected(true);
-    QTest::mouseClick(panel.BtnDelete, Qt::LeftButton);
+    for (int row : {0, 2, 4}) panel.list()->topLevelItem(row)->setSelected(true);
+    QTest::mouseClick(panel.deleteButton(), Qt::LeftButton);
     QCOMPARE(panel.Paths(), (QStringList{"/2.txt", "/4.txt"}));
-    QTest::mouseClick(panel.BtnClear, Qt::LeftButton);
+    QTest::mouseClick(panel.clearButton(), Qt::LeftButton);
     QVERIFY(panel.IsEmpty());
-    QTest::mouseClick(panel.BtnClear, Qt::LeftButton);
+    QTest::mouseClick(panel.clearButton(), Qt::LeftButton);
     QVERIFY(panel.IsEmpty());
   }
 
   void SortsByClickedColumnInAlternatingDirections() {
-    SortAscending = false;  // as at program start
-    TFileListPanel panel;
+    qinghe::sortAscending = false;  // as at program start
+    qinghe::FileListPanel panel;
     panel.EnableColumnSort();
     panel.AddFiles({"/y/A.txt", "/x/b.txt", "/z/a.TXT"});
     auto clickHeading = [&](int column) {
-      QHeaderView* header = panel.LvFiles->header();
+      QHeaderView* header = panel.list()->header();
       const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     };
@@ -67,16 +68,16 @@ class FileListPanelTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     clickHeading(0);  // descending; A.txt and a.TXT are equal and keep their order
     QCOMPARE(Column(panel, 0), (QStringList{"b.txt", "A.txt", "a.TXT"}));
-    QVERIFY(SortAscending);
+    QVERIFY(qinghe::sortAscending);
     clickHeading(1);
     QCOMPARE(Column(panel, 1), (QStringList{"/x/", "/y/", "/z/"}));
-    QVERIFY(!SortAscending);
+    QVERIFY(!qinghe::sortAscending);
     panel.AddFiles({"/a/0.txt"});  // appended, unsorted
     QCOMPARE(Column(panel, 0).last(), QStringLiteral("0.txt"));
   }
 
   void ComparesBytesWithOnlyAsciiLettersFolded() {
-    SortAscending = true;
+    qinghe::sortAscending = true;
     struct Case {
       const char* a;
       const char* b;
@@ -90,11 +91,11 @@ class FileListPanelTest : public QObject {
     };
     for (const Case& c : cases) {
       QTreeWidgetItem a({QString::fromUtf8(c.a)}), b({QString::fromUtf8(c.b)});
-      const int result = CompareFileItems(&a, &b, 0);
+      const int result = qinghe::CompareFileItems(&a, &b, 0);
       QCOMPARE((result > 0) - (result < 0), c.sign);
-      SortAscending = false;
-      QCOMPARE(CompareFileItems(&a, &b, 0), -result);
-      SortAscending = true;
+      qinghe::sortAscending = false;
+      QCOMPARE(qinghe::CompareFileItems(&a, &b, 0), -result);
+      qinghe::sortAscending = true;
     }
   }
 };

@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <QWidget>
 
-ScriptedDesktop::ScriptedDesktop() : previous_(TDesktop::Install(this)) {}
+ScriptedDesktop::ScriptedDesktop() : previous_(qinghe::Desktop::Install(this)) {}
 
 ScriptedDesktop::~ScriptedDesktop() {
-  TDesktop::Install(previous_);
+  qinghe::Desktop::Install(previous_);
 }
 
 void ScriptedDesktop::Message(QWidget* parent, const QString& text, Icon icon) {

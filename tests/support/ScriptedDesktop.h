@@ -11,7 +11,7 @@
 
 #include "Desktop.h"
 
-class ScriptedDesktop : public TDesktop {
+class ScriptedDesktop : public qinghe::Desktop {
  public:
   struct Shown {
     QString text;
@@ -51,7 +51,7 @@ class ScriptedDesktop : public TDesktop {
   void Open(const QUrl& url) override;
 
  private:
-  TDesktop* previous_;
+  qinghe::Desktop* previous_;
 };
 
 // The class of the dialog that command opens modally, closed right away; empty when nothing
