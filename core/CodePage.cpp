@@ -132,26 +132,7 @@ void AppendUtf8(char32_t code, std::string& out) {
   }
 }
 
-}  // namespace
-
-const EncodeTable& Encoder() {
-  return TheTables().encode;
-}
-
-std::u16string ToUtf16(std::string_view gbk) {
-  std::u16string out;
-  out.reserve(gbk.size());
-  Decode(gbk, [&](char16_t unit) { out.push_back(unit); });
-  return out;
-}
-
-std::string ToUtf8(std::string_view gbk) {
-  std::string out;
-  out.reserve(gbk.size() * 3 / 2);
-  Decode(gbk, [&](char16_t unit) { AppendUtf8(unit, out); });
-  return out;
-}
-
+// The GBK bytes of one code point below 0x10000 appended to out ('?' when unmappable).
 void AppendChar(char16_t unit, std::string& out) {
   if (unit == 0) {
     out.push_back('\0');
@@ -168,24 +149,16 @@ void AppendChar(char16_t unit, std::string& out) {
   }
 }
 
-std::string FromUtf16(std::u16string_view utf16) {
+}  // namespace
+
+const EncodeTable& Encoder() {
+  return TheTables().encode;
+}
+
+std::string ToUtf8(std::string_view gbk) {
   std::string out;
-  out.reserve(utf16.size() * 2);
-  const size_t size = utf16.size();
-  for (size_t i = 0; i < size; ++i) {
-    const char16_t unit = utf16[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < size && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
-      ++i;  // a character beyond the BMP: GBK holds none of them
-      out.push_back(kDefaultChar);
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      out.push_back(kDefaultChar);
-    } else if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
-    } else {
-      AppendChar(unit, out);
-    }
-  }
+  out.reserve(gbk.size() * 3 / 2);
+  Decode(gbk, [&](char16_t unit) { AppendUtf8(unit, out); });
   return out;
 }
 

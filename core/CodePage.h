@@ -19,19 +19,14 @@ inline constexpr char kDefaultChar = '?';
 // What a GBK byte sequence that is not a character decodes to.
 inline constexpr char16_t kReplacement = u'\uFFFD';
 
-// GBK bytes to UTF-16 / UTF-8. A lead byte followed by a trail byte (0x40-0x7E, 0x80-0xFE)
-// that maps to nothing becomes one kReplacement for the pair; a lead byte without a trail
-// byte, and 0xFF, become one kReplacement for that byte alone.
-std::u16string ToUtf16(std::string_view gbk);
+// GBK bytes to UTF-8. A lead byte followed by a trail byte (0x40-0x7E, 0x80-0xFE) that maps
+// to nothing becomes one kReplacement for the pair; a lead byte without a trail byte, and
+// 0xFF, become one kReplacement for that byte alone.
 std::string ToUtf8(std::string_view gbk);
 
-// UTF-16 / UTF-8 to GBK. Each character GBK cannot hold becomes one '?', a surrogate pair
-// included; a lone surrogate and malformed UTF-8 become '?' too. U+0000 becomes a NUL byte.
-std::string FromUtf16(std::u16string_view utf16);
+// UTF-8 to GBK. Each character GBK cannot hold becomes one '?'; malformed UTF-8 (an encoded
+// surrogate included) becomes '?' too. U+0000 becomes a NUL byte.
 std::string FromUtf8(std::string_view utf8);
-
-// The GBK bytes of one code point below 0x10000 appended to out ('?' when unmappable).
-void AppendChar(char16_t unit, std::string& out);
 
 // The encoder's table, for loops over large texts: the GBK code of every code point below
 // 0x10000 (the byte itself below 0x100, else lead << 8 | trail), 0 where GBK has none

@@ -20,24 +20,24 @@ TEST(CodePage, DecodesTextAndMarksBadBytes) {
   EXPECT_EQ(cp::ToUtf8("\xB5\xDA\xD2\xBB\xD5\xC2 a"), "第一章 a");
   EXPECT_EQ(cp::ToUtf8("\x80"), "€");
   // An unmapped pair is one replacement; a lead byte without a trail, and 0xFF, are one each.
-  EXPECT_EQ(cp::ToUtf16("\xFE\x8B"
-                        "a"),
-            u"\uFFFD"
-            u"a");
-  EXPECT_EQ(cp::ToUtf16("\xB5\x0A"), u"\uFFFD\n");
-  EXPECT_EQ(cp::ToUtf16("\xFF\xB5"), u"\uFFFD\uFFFD");
-  EXPECT_EQ(cp::ToUtf16(std::string_view("a\0b", 3)), std::u16string(u"a\0b", 3));
+  EXPECT_EQ(cp::ToUtf8("\xFE\x8B"
+                       "a"),
+            "\uFFFD"
+            "a");
+  EXPECT_EQ(cp::ToUtf8("\xB5\x0A"), "\uFFFD\n");
+  EXPECT_EQ(cp::ToUtf8("\xFF\xB5"), "\uFFFD\uFFFD");
+  EXPECT_EQ(cp::ToUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(CodePage, EncodesAndUsesQuestionMarkForTheRest) {
   EXPECT_EQ(cp::FromUtf8("第一章 a"), "\xB5\xDA\xD2\xBB\xD5\xC2 a");
-  EXPECT_EQ(cp::FromUtf16(u"€"), "\x80");
-  EXPECT_EQ(cp::FromUtf8("😀x"), "?x");         // beyond the BMP: one '?'
-  EXPECT_EQ(cp::FromUtf16(u"😀x"), "?x");       // a surrogate pair: one '?'
-  EXPECT_EQ(cp::FromUtf16(u"\xD800x"), "?x");  // a lone surrogate
-  EXPECT_EQ(cp::FromUtf8("\xE4\xB8x"), "?x");  // a cut-off sequence
-  EXPECT_EQ(cp::FromUtf8("\xC0\xAF"), "??");   // an overlong form: each byte
-  EXPECT_EQ(cp::FromUtf16(u"\u0E01"), "?");    // Thai: not in GBK
+  EXPECT_EQ(cp::FromUtf8("€"), "\x80");
+  EXPECT_EQ(cp::FromUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(cp::FromUtf8("😀x"), "?x");             // beyond the BMP: one '?'
+  EXPECT_EQ(cp::FromUtf8("\xED\xA0\x80x"), "?x");  // an encoded surrogate
+  EXPECT_EQ(cp::FromUtf8("\xE4\xB8x"), "?x");      // a cut-off sequence
+  EXPECT_EQ(cp::FromUtf8("\xC0\xAF"), "??");       // an overlong form: each byte
+  EXPECT_EQ(cp::FromUtf8("\u0E01"), "?");          // Thai: not in GBK
 }
 
 TEST(CodePage, UpperCasingKeepsLengthAndCharacters) {
@@ -58,6 +58,20 @@ TEST(CodePage, UpperCasingKeepsLengthAndCharacters) {
   }
 }
 
+namespace {
+
+// A code point below 0x10000 in UTF-8, written out independently of the code under test.
+std::string Utf8(unsigned code) {
+  if (code < 0x80) return std::string(1, static_cast<char>(code));
+  if (code < 0x800) {
+    return {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+  }
+  return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+}  // namespace
+
 // The Unicode consortium's CP936 table, where present: every two-byte character it maps
 // decodes to its code point and encodes back to the same bytes.
 TEST(CodePage, AgreesWithTheConsortiumTable) {
@@ -68,8 +82,9 @@ TEST(CodePage, AgreesWithTheConsortiumTable) {
     unsigned gbk = 0, unicode = 0;
     if (std::sscanf(line.c_str(), "0x%x\t0x%x", &gbk, &unicode) != 2 || gbk < 0x100) continue;
     const std::string bytes{static_cast<char>(gbk >> 8), static_cast<char>(gbk & 0xFF)};
-    ASSERT_EQ(cp::ToUtf16(bytes), std::u16string(1, static_cast<char16_t>(unicode))) << line;
-    ASSERT_EQ(cp::FromUtf16(std::u16string(1, static_cast<char16_t>(unicode))), bytes) << line;
+    const std::string utf8 = Utf8(unicode);
+    ASSERT_EQ(cp::ToUtf8(bytes), utf8) << line;
+    ASSERT_EQ(cp::FromUtf8(utf8), bytes) << line;
     ++checked;
   }
   EXPECT_EQ(checked, 21791);
