@@ -4,6 +4,7 @@
 #include <uchardet/uchardet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 
 namespace qinghe {
 namespace {
+
+constexpr size_t kUchardetSampleSize = 64 << 10;
 
 // Lead bytes that Big5 leaves free and HKSCS uses.
 constexpr bool IsHkscsOnlyLead(unsigned char byte) {
@@ -61,7 +64,14 @@ std::optional<std::string> WithoutHkscsCharacters(std::string_view text) {
   return rest;
 }
 
-TextEncoding DetectChineseCode(std::string_view text) {
+TextEncoding DetectChineseCode(std::string_view sample) {
+  // uchardet is slow on text it cannot place (about a second a MiB), and 64 KiB of Chinese
+  // tell Big5 from GBK well. The first byte of 0x80 or more starts a character.
+  const auto first = std::find_if(sample.begin(), sample.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (first == sample.end()) return TextEncoding::Gbk;  // plain ASCII
+  const std::string_view text =
+      sample.substr(static_cast<size_t>(first - sample.begin()), kUchardetSampleSize);
   const Guess guess = AskUchardet(text);
   const std::optional<std::string> rest = WithoutHkscsCharacters(text);
   if (guess == Guess::Big5) return rest ? TextEncoding::Big5Hkscs : TextEncoding::Big5;

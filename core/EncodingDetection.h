@@ -13,8 +13,9 @@
 //    every GBK character whose lead is 0xC2-0xDF and trail 0x80-0xBF is such a sequence.
 // 3. A text holding a four-byte GB18030 sequence (lead 0x81-0xFE, 0x30-0x39, 0x81-0xFE,
 //    0x30-0x39), which GBK never has, is GB18030.
-// 4. Otherwise uchardet is asked, and only its Big5 answer is taken: Big5-HKSCS when the text
-//    holds characters with the lead bytes that only HKSCS uses (0x87-0xA0, 0xFA-0xFE).
+// 4. Otherwise uchardet is asked about the 64 KiB from the first byte above ASCII, and only its
+//    Big5 answer is taken: Big5-HKSCS when the text holds characters with the lead bytes that
+//    only HKSCS uses (0x87-0xA0, 0xFA-0xFE).
 //    uchardet itself does not recognise HKSCS: when it has no Chinese answer for a text with
 //    such characters, it is asked again without them, and a Big5 answer then means HKSCS.
 // 5. Everything else, plain ASCII included, is GBK.

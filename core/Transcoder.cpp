@@ -131,39 +131,28 @@ size_t DecodeUtf8(const unsigned char* in, size_t size, bool last, Out& writer) 
 template <bool kBigEndian, typename Out>
 size_t DecodeUtf16(const unsigned char* in, size_t size, bool last, Out& writer) {
   Out w = writer;
-  const size_t units = size / 2;
   auto unit = [in](size_t k) -> char32_t {
     return kBigEndian ? in[2 * k] << 8 | in[2 * k + 1] : in[2 * k] | in[2 * k + 1] << 8;
   };
-  size_t k = 0;
-  while (k < units) {
+  auto isLow = [](char32_t code) { return code >= 0xDC00 && code <= 0xDFFF; };
+  size_t units = size / 2;
+  // A high surrogate at the end waits for the low one that may follow.
+  if (!last && units > 0 && IsSurrogate(unit(units - 1)) && !isLow(unit(units - 1))) --units;
+  for (size_t k = 0; k < units; ++k) {
     const char32_t code = unit(k);
     if (code < 0x80) {
       w.Ascii(static_cast<unsigned char>(code));
-      ++k;
-      continue;
-    }
-    if (!IsSurrogate(code)) {
+    } else if (!IsSurrogate(code)) {
       w.Bmp(code);
+    } else if (!isLow(code) && k + 1 < units && isLow(unit(k + 1))) {
+      w.Character(0x10000 + ((code - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
       ++k;
-      continue;
+    } else {
+      w.Bad();
     }
-    if (code < 0xDC00) {  // a high surrogate: a low one must follow
-      if (k + 1 == units && !last) break;
-      if (k + 1 < units) {
-        const char32_t low = unit(k + 1);
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-          w.Character(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
-          k += 2;
-          continue;
-        }
-      }
-    }
-    w.Bad();
-    ++k;
   }
-  size_t read = 2 * k;
-  if (k == units && size % 2 == 1 && last) {  // an odd last byte is no code unit
+  size_t read = 2 * units;
+  if (last && size % 2 == 1) {  // an odd last byte is no code unit
     w.Bad();
     read = size;
   }
@@ -244,19 +233,16 @@ size_t DecodeGbk(const unsigned char* in, size_t size, bool last, Out& writer) {
   return i;
 }
 
-// Runs a decoder over in, appending to out.
+// Runs a decoder over in, writing at out; adds to counts.
 template <typename Out, typename Decode>
-size_t Run(std::string_view in, bool last, size_t maxPerByte, std::string& out,
-           TranscodeCounts& counts, Decode decode) {
-  const size_t start = out.size();
-  out.resize(start + in.size() * maxPerByte);
-  Out writer{out.data() + start};
+Transcoder::Progress Run(std::string_view in, bool last, char* out, TranscodeCounts& counts,
+                         Decode decode) {
+  Out writer{out};
   const size_t read =
       decode(reinterpret_cast<const unsigned char*>(in.data()), in.size(), last, writer);
-  out.resize(static_cast<size_t>(writer.out - out.data()));
   counts.unmappable += writer.unmappable;
   counts.malformed += writer.malformed;
-  return read;
+  return {read, static_cast<size_t>(writer.out - out)};
 }
 
 // The length of the code that [p, p + left) begins with, as far as its bytes tell (whether
@@ -270,18 +256,17 @@ size_t CodeLength(TextEncoding encoding, const unsigned char* p, size_t left) {
   return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE) ? 2 : 1;
 }
 
-// Code points from iconv, as the wide characters of the C library (UCS-4 on glibc).
+// Code points from iconv come as the wide characters of the C library (UCS-4 on glibc), this
+// many at a time.
 constexpr size_t kWideBatch = 16384;
 
+// Writes code points at out and returns the end of what it wrote.
 template <typename Out>
-void AppendCharacters(const wchar_t* codes, size_t count, std::string& out,
-                      TranscodeCounts& counts) {
-  const size_t start = out.size();
-  out.resize(start + count * Out::kMaxPerCharacter);
-  Out w{out.data() + start};
+char* PutCharacters(const wchar_t* codes, size_t count, char* out, TranscodeCounts& counts) {
+  Out w{out};
   for (size_t i = 0; i < count; ++i) w.Character(static_cast<char32_t>(codes[i]));
-  out.resize(static_cast<size_t>(w.out - out.data()));
   counts.unmappable += w.unmappable;
+  return w.out;
 }
 
 }  // namespace
@@ -300,24 +285,37 @@ bool Transcoder::IsReady() const {
   return !iconv_ || iconv_->IsOpen();
 }
 
-std::size_t Transcoder::Convert(std::string_view in, bool last, std::string& out) {
+std::size_t Transcoder::MaxOutputSize(std::size_t inputSize) const {
+  // The most target bytes one source byte can give: a GBK 0x80 is three bytes of UTF-8 (€);
+  // an HKSCS code may be two characters (Ê̄), or one beyond U+FFFF; a UTF-16 unit may take
+  // three bytes of UTF-8, and a lone UTF-8 or GB18030 byte 0x80 or Big5 byte becomes two.
+  size_t factor = 1;
+  if (target_ == ConversionTarget::Utf8) {
+    factor = source_ == TextEncoding::Gbk ? 3 : source_ == TextEncoding::Utf8 ? 1 : 2;
+  } else if (source_ == TextEncoding::Big5Hkscs) {
+    factor = 2;
+  }
+  return inputSize * factor;
+}
+
+Transcoder::Progress Transcoder::Convert(std::string_view in, bool last, char* out) {
   const bool toGbk = target_ == ConversionTarget::Gbk;
   switch (source_) {
     case TextEncoding::Gbk:
       if (toGbk) {
-        out.append(in);
-        return in.size();
+        std::copy(in.begin(), in.end(), out);
+        return {in.size(), in.size()};
       }
-      return Run<Utf8Out>(in, last, 3, out, counts_, DecodeGbk<Utf8Out>);
+      return Run<Utf8Out>(in, last, out, counts_, DecodeGbk<Utf8Out>);
     case TextEncoding::Utf8:
-      if (toGbk) return Run<GbkOut>(in, last, 1, out, counts_, DecodeUtf8<GbkOut>);
-      return Run<Utf8Out>(in, last, 1, out, counts_, DecodeUtf8<Utf8Out>);
+      if (toGbk) return Run<GbkOut>(in, last, out, counts_, DecodeUtf8<GbkOut>);
+      return Run<Utf8Out>(in, last, out, counts_, DecodeUtf8<Utf8Out>);
     case TextEncoding::Utf16Le:
-      if (toGbk) return Run<GbkOut>(in, last, 1, out, counts_, DecodeUtf16<false, GbkOut>);
-      return Run<Utf8Out>(in, last, 2, out, counts_, DecodeUtf16<false, Utf8Out>);
+      if (toGbk) return Run<GbkOut>(in, last, out, counts_, DecodeUtf16<false, GbkOut>);
+      return Run<Utf8Out>(in, last, out, counts_, DecodeUtf16<false, Utf8Out>);
     case TextEncoding::Utf16Be:
-      if (toGbk) return Run<GbkOut>(in, last, 1, out, counts_, DecodeUtf16<true, GbkOut>);
-      return Run<Utf8Out>(in, last, 2, out, counts_, DecodeUtf16<true, Utf8Out>);
+      if (toGbk) return Run<GbkOut>(in, last, out, counts_, DecodeUtf16<true, GbkOut>);
+      return Run<Utf8Out>(in, last, out, counts_, DecodeUtf16<true, Utf8Out>);
     case TextEncoding::Gb18030:
     case TextEncoding::Big5:
     case TextEncoding::Big5Hkscs: break;
@@ -325,17 +323,24 @@ std::size_t Transcoder::Convert(std::string_view in, bool last, std::string& out
   return ConvertWithIconv(in, last, out);
 }
 
-std::size_t Transcoder::ConvertWithIconv(std::string_view in, bool last, std::string& out) {
-  if (!IsReady()) return 0;
+std::size_t Transcoder::Convert(std::string_view in, bool last, std::string& out) {
+  const size_t start = out.size();
+  out.resize(start + MaxOutputSize(in.size()));
+  const Progress progress = Convert(in, last, out.data() + start);
+  out.resize(start + progress.written);
+  return progress.read;
+}
+
+Transcoder::Progress Transcoder::ConvertWithIconv(std::string_view in, bool last, char* out) {
+  if (!IsReady()) return {0, 0};
   std::vector<wchar_t> codes(std::min(kWideBatch, in.size() + 4));
-  auto append = [&](const char* end) {
+  char* const start = out;
+  auto put = [&](const char* end) {
     const size_t count =
         static_cast<size_t>(end - reinterpret_cast<char*>(codes.data())) / sizeof(wchar_t);
-    if (target_ == ConversionTarget::Gbk) {
-      AppendCharacters<GbkOut>(codes.data(), count, out, counts_);
-    } else {
-      AppendCharacters<Utf8Out>(codes.data(), count, out, counts_);
-    }
+    out = target_ == ConversionTarget::Gbk
+              ? PutCharacters<GbkOut>(codes.data(), count, out, counts_)
+              : PutCharacters<Utf8Out>(codes.data(), count, out, counts_);
   };
   const char* p = in.data();
   size_t left = in.size();
@@ -344,14 +349,14 @@ std::size_t Transcoder::ConvertWithIconv(std::string_view in, bool last, std::st
     size_t room = codes.size() * sizeof(wchar_t);
     const bool stopped = iconv_->Convert(p, left, end, room) == static_cast<size_t>(-1);
     const int error = stopped ? errno : 0;
-    append(end);
+    put(end);
     if (!stopped || error == E2BIG) continue;
     // p is at a code iconv cannot read (EILSEQ), or one cut off by the end (EINVAL).
     const auto* bytes = reinterpret_cast<const unsigned char*>(p);
     size_t length = CodeLength(source_, bytes, left);
     if ((length == 0 || error == EINVAL) && !last) break;
     if (length == 0) length = 1;
-    out.push_back(kReplacement);
+    *out++ = kReplacement;
     ++counts_.malformed;
     p += length;
     left -= length;
@@ -360,9 +365,9 @@ std::size_t Transcoder::ConvertWithIconv(std::string_view in, bool last, std::st
     char* end = reinterpret_cast<char*>(codes.data());
     size_t room = codes.size() * sizeof(wchar_t);
     iconv_->Flush(end, room);
-    append(end);
+    put(end);
   }
-  return static_cast<size_t>(p - in.data());
+  return {static_cast<size_t>(p - in.data()), static_cast<size_t>(out - start)};
 }
 
 std::string DecodeToUtf8(std::string_view text, TextEncoding encoding) {

@@ -47,17 +47,24 @@ class Transcoder {
   // Convert then reads nothing.
   bool IsReady() const;
 
-  // Appends the target bytes of the whole characters at the front of in to out and returns the
-  // bytes read. The bytes of a character that the end of in cuts off stay unread, to be passed
-  // again at the front of the next piece, unless last says that nothing follows: then they are
-  // malformed. A text converted in pieces gives the same bytes as converted whole.
-  // May throw std::bad_alloc (out grows).
+  // Writes the target bytes of the whole characters at the front of in at out, which has room
+  // for MaxOutputSize(in.size()) bytes. The bytes of a character that the end of in cuts off
+  // stay unread, to be passed again at the front of the next piece, unless last says that
+  // nothing follows: then they are malformed. A text converted in pieces gives the same bytes
+  // as converted whole.
+  struct Progress {
+    std::size_t read = 0, written = 0;
+  };
+  Progress Convert(std::string_view in, bool last, char* out);
+  std::size_t MaxOutputSize(std::size_t inputSize) const;
+
+  // The same, appending to out; returns the bytes read. May throw std::bad_alloc.
   std::size_t Convert(std::string_view in, bool last, std::string& out);
 
   const TranscodeCounts& counts() const { return counts_; }
 
  private:
-  std::size_t ConvertWithIconv(std::string_view in, bool last, std::string& out);
+  Progress ConvertWithIconv(std::string_view in, bool last, char* out);
 
   TextEncoding source_;
   ConversionTarget target_;
