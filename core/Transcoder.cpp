@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "CodePage.h"
 #include "Gb18030.h"
@@ -26,7 +25,6 @@ constexpr bool IsSurrogate(char32_t code) {
 
 // Writes GBK bytes through the code page's table.
 struct GbkOut {
-  static constexpr size_t kMaxPerCharacter = 2;
   char* out;
   const std::uint16_t* table = cp936::Encoder().data();
   std::uint64_t unmappable = 0, malformed = 0;
@@ -63,7 +61,6 @@ struct GbkOut {
 
 // Writes UTF-8, which holds every character.
 struct Utf8Out {
-  static constexpr size_t kMaxPerCharacter = 4;
   char* out;
   std::uint64_t unmappable = 0, malformed = 0;
 
@@ -256,16 +253,20 @@ size_t CodeLength(TextEncoding encoding, const unsigned char* p, size_t left) {
   return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE) ? 2 : 1;
 }
 
-// Code points from iconv come as the wide characters of the C library (UCS-4 on glibc), this
-// many at a time.
-constexpr size_t kWideBatch = 16384;
-
 // Writes code points at out and returns the end of what it wrote.
 template <typename Out>
 char* PutCharacters(const wchar_t* codes, size_t count, char* out, TranscodeCounts& counts) {
   Out w{out};
-  for (size_t i = 0; i < count; ++i) w.Character(static_cast<char32_t>(codes[i]));
+  for (size_t i = 0; i < count; ++i) {
+    const auto code = static_cast<char32_t>(codes[i]);
+    if (code > 0x10FFFF || IsSurrogate(code)) {  // no character: never from glibc
+      w.Bad();
+    } else {
+      w.Character(code);
+    }
+  }
   counts.unmappable += w.unmappable;
+  counts.malformed += w.malformed;
   return w.out;
 }
 
@@ -276,6 +277,7 @@ Transcoder::Transcoder(TextEncoding source, ConversionTarget target)
   if (source == TextEncoding::Gb18030 || source == TextEncoding::Big5 ||
       source == TextEncoding::Big5Hkscs) {
     iconv_ = std::make_unique<Iconv>("WCHAR_T", IconvName(source));
+    codes_.resize(kWideBatch);
   }
 }
 
@@ -286,9 +288,9 @@ bool Transcoder::IsReady() const {
 }
 
 std::size_t Transcoder::MaxOutputSize(std::size_t inputSize) const {
-  // The most target bytes one source byte can give: a GBK 0x80 is three bytes of UTF-8 (€);
-  // an HKSCS code may be two characters (Ê̄), or one beyond U+FFFF; a UTF-16 unit may take
-  // three bytes of UTF-8, and a lone UTF-8 or GB18030 byte 0x80 or Big5 byte becomes two.
+  // The most target bytes one source byte can give: GBK 0x80 is € (three bytes of UTF-8); two
+  // bytes of HKSCS may be two characters (Ê̄: four bytes of UTF-8, three of GBK for ê̄) or one
+  // beyond U+FFFF; a UTF-16 unit may take three bytes of UTF-8; Big5 0x80 is U+0080 (two).
   size_t factor = 1;
   if (target_ == ConversionTarget::Utf8) {
     factor = source_ == TextEncoding::Gbk ? 3 : source_ == TextEncoding::Utf8 ? 1 : 2;
@@ -333,20 +335,19 @@ std::size_t Transcoder::Convert(std::string_view in, bool last, std::string& out
 
 Transcoder::Progress Transcoder::ConvertWithIconv(std::string_view in, bool last, char* out) {
   if (!IsReady()) return {0, 0};
-  std::vector<wchar_t> codes(std::min(kWideBatch, in.size() + 4));
   char* const start = out;
   auto put = [&](const char* end) {
     const size_t count =
-        static_cast<size_t>(end - reinterpret_cast<char*>(codes.data())) / sizeof(wchar_t);
+        static_cast<size_t>(end - reinterpret_cast<char*>(codes_.data())) / sizeof(wchar_t);
     out = target_ == ConversionTarget::Gbk
-              ? PutCharacters<GbkOut>(codes.data(), count, out, counts_)
-              : PutCharacters<Utf8Out>(codes.data(), count, out, counts_);
+              ? PutCharacters<GbkOut>(codes_.data(), count, out, counts_)
+              : PutCharacters<Utf8Out>(codes_.data(), count, out, counts_);
   };
   const char* p = in.data();
   size_t left = in.size();
   while (left > 0) {
-    char* end = reinterpret_cast<char*>(codes.data());
-    size_t room = codes.size() * sizeof(wchar_t);
+    char* end = reinterpret_cast<char*>(codes_.data());
+    size_t room = codes_.size() * sizeof(wchar_t);
     const bool stopped = iconv_->Convert(p, left, end, room) == static_cast<size_t>(-1);
     const int error = stopped ? errno : 0;
     put(end);
@@ -362,8 +363,8 @@ Transcoder::Progress Transcoder::ConvertWithIconv(std::string_view in, bool last
     left -= length;
   }
   if (last) {
-    char* end = reinterpret_cast<char*>(codes.data());
-    size_t room = codes.size() * sizeof(wchar_t);
+    char* end = reinterpret_cast<char*>(codes_.data());
+    size_t room = codes_.size() * sizeof(wchar_t);
     iconv_->Flush(end, room);
     put(end);
   }

@@ -7,8 +7,8 @@
 //   unmappable;
 // - bytes that form no character of the source: counted as malformed, one "?" for each byte
 //   that cannot start a character (a UTF-8 byte outside a well-formed sequence, a lead byte
-//   without its trail, 0x80 and 0xFF in GB18030 and Big5, a lone surrogate, the odd last
-//   byte of UTF-16), and one "?" for a whole double-byte or four-byte code that has no
+//   without its trail, 0x80 and 0xFF in GB18030, 0xFF in Big5, a lone surrogate, the odd
+//   last byte of UTF-16), and one "?" for a whole double-byte or four-byte code that has no
 //   character (an unassigned GBK, Big5 or GB18030 code).
 // GBK to GBK is a plain copy: the bytes are not checked, as they never were.
 #pragma once
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TextEncoding.h"
 
@@ -37,7 +38,8 @@ class Iconv;
 
 class Transcoder {
  public:
-  // The source text starts after its byte-order mark (see MarkLength).
+  // The source text starts after its byte-order mark (see MarkLength). May throw
+  // std::bad_alloc.
   Transcoder(TextEncoding source, ConversionTarget target);
   ~Transcoder();
   Transcoder(const Transcoder&) = delete;
@@ -69,7 +71,11 @@ class Transcoder {
   TextEncoding source_;
   ConversionTarget target_;
   TranscodeCounts counts_;
-  std::unique_ptr<Iconv> iconv_;  // for GB18030 and Big5
+  // GB18030 and Big5 are read by iconv, into code points of the C library's wide characters
+  // (UCS-4 on glibc), kWideBatch at a time.
+  static constexpr std::size_t kWideBatch = 16384;
+  std::unique_ptr<Iconv> iconv_;
+  std::vector<wchar_t> codes_;
 };
 
 // A whole text in UTF-8, "?" for what forms no character (for showing a heading or naming a

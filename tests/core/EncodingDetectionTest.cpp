@@ -110,7 +110,8 @@ std::string RandomProse(std::mt19937& random, int hanzi) {
 }  // namespace
 
 // The UTF-8 rule over many generated texts: four Chinese characters in UTF-8 make UTF-8,
-// and GBK texts of eight double-byte characters or more are never taken for it.
+// and GBK texts of eight double-byte characters or more are never taken for it (nor for
+// Big5 or anything else).
 TEST(EncodingDetection, Utf8RuleTellsUtf8FromGbk) {
   std::mt19937 random(20240601);
   for (int round = 0; round < 5000; ++round) {
@@ -118,7 +119,8 @@ TEST(EncodingDetection, Utf8RuleTellsUtf8FromGbk) {
     ASSERT_EQ(qinghe::DetectEncoding(utf8).encoding, TextEncoding::Utf8) << utf8;
     const std::string gbk = Gbk(RandomProse(random, 8 + round % 40));
     ASSERT_FALSE(qinghe::LooksLikeUtf8(gbk)) << testing::PrintToString(gbk);
-    ASSERT_NE(qinghe::DetectEncoding(gbk).encoding, TextEncoding::Utf8);
+    ASSERT_EQ(qinghe::DetectEncoding(gbk).encoding, TextEncoding::Gbk)
+        << testing::PrintToString(gbk);
   }
 }
 
