@@ -155,6 +155,13 @@ const EncodeTable& Encoder() {
   return TheTables().encode;
 }
 
+std::u16string ToUtf16(std::string_view gbk) {
+  std::u16string out;
+  out.reserve(gbk.size());
+  Decode(gbk, [&](char16_t unit) { out.push_back(unit); });
+  return out;
+}
+
 std::string ToUtf8(std::string_view gbk) {
   std::string out;
   out.reserve(gbk.size() * 3 / 2);

@@ -24,7 +24,7 @@ size_t MarkLength(TextEncoding encoding) {
     case TextEncoding::Utf8: return 3;
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be: return 2;
-    case TextEncoding::Gbk: break;
+    default: break;
   }
   return 0;
 }

@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "Status.h"
+#include "TextEncoding.h"
 
 namespace qinghe {
-
-// The encoding of a file by its mark. A file without one is taken byte for byte as GBK.
-enum class TextEncoding { Gbk, Utf8, Utf16Le, Utf16Be };
 
 // EF BB BF is UTF-8, FF FE UTF-16LE, FE FF UTF-16BE; anything else (fewer than two bytes
 // included) is GBK.

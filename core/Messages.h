@@ -23,4 +23,7 @@ inline constexpr char kFindTextEmpty[] = "原字符不能为空，请重新输�
 inline constexpr char kReplaceDone[] = "替换字符成功！";
 inline constexpr char kAddTextDone[] = "添加字符成功！";
 
+// A long job the user stopped; the dialog or command adds what was kept.
+inline constexpr char kStopped[] = "已取消。";
+
 }  // namespace qinghe::messages

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "Messages.h"
+
 namespace qinghe {
 
 Status::Status(Action action, std::filesystem::path file, int error, std::string refusal)
@@ -21,6 +23,10 @@ Status Status::WriteError(std::filesystem::path file, int error) {
 
 Status Status::Refusal(std::filesystem::path file, std::string message) {
   return Status(Action::Check, std::move(file), 0, std::move(message));
+}
+
+Status Status::Stopped(std::filesystem::path file) {
+  return Status(Action::Stop, std::move(file), 0, {});
 }
 
 Status Status::FromCurrentException(Action action, std::filesystem::path file) {
@@ -41,6 +47,7 @@ std::string Status::Message() const {
   switch (action_) {
     case Action::None: return {};
     case Action::Check: return refusal_;
+    case Action::Stop: return messages::kStopped;
     case Action::Read: return "无法读取文件：" + file_.string() + "\n" + std::strerror(error_);
     case Action::Write: return "无法写入文件：" + file_.string() + "\n" + std::strerror(error_);
   }

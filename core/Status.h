@@ -15,6 +15,7 @@ class [[nodiscard]] Status {
     Read,   // reading a file; error() holds the system's reason
     Write,  // creating or writing a file; error() holds the system's reason
     Check,  // a check refused before or while working; the message says why
+    Stop,   // the caller asked the job to stop (its progress function said so)
   };
 
   Status() = default;
@@ -23,11 +24,14 @@ class [[nodiscard]] Status {
   static Status WriteError(std::filesystem::path file, int error);
   // A refusal: message is the whole text shown to the user, naming file where it has one.
   static Status Refusal(std::filesystem::path file, std::string message);
+  // The job stopped because its caller asked it to, at file; nothing is lost that was done.
+  static Status Stopped(std::filesystem::path file);
   // Inside a catch block: the failure that the exception being handled stands for. No memory
   // is ENOMEM, a system or file-system error keeps its code, anything else is EIO.
   static Status FromCurrentException(Action action, std::filesystem::path file);
 
   bool ok() const { return action_ == Action::None; }
+  bool stopped() const { return action_ == Action::Stop; }
   Action action() const { return action_; }
   const std::filesystem::path& file() const { return file_; }
   int error() const { return error_; }  // errno of a read or write failure, else 0
