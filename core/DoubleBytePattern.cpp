@@ -384,7 +384,7 @@ class Translator {
     switch (c) {
       case 'D': return Emit(WholeCharExcept("0-9", false));
       case 'W': return Emit(WholeCharExcept("\\w", false));
-      case 'S': return Emit(WholeCharExcept("\\s", true));
+      case 'S': return Emit(WholeCharExcept("\\s", false));
       case 'H': return Emit(WholeCharExcept("\\t\\x{20}", true));
       case 'V': return Emit(WholeCharExcept("\\n\\x{0B}\\f\\r", false));
       case 'h': return Emit("(?:[\\t\\x{20}]|" + fullWidthSpace_ + ")");

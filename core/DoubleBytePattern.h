@@ -5,7 +5,7 @@
 //   byte may be an ASCII letter);
 // - "." becomes one whole character: a lead and a trail byte (a four-byte sequence in GB18030 too)
 //   or one single-byte character other than CR and LF; \N, \D, \W, \S, \H and \V likewise take a
-//   whole character, \h also takes the full-width space;
+//   whole character, and \h also takes the full-width space, as they do in a UTF-8 novel;
 // - a class becomes a byte class for its single-byte members and an alternation of lead bytes and
 //   their trail bytes for the others (a range counts the characters up to U+FFFF; a GB18030
 //   four-byte character counts only when written alone); a negated class is one whole character
@@ -13,7 +13,8 @@
 // - with byte dots (today's rule), "." and the escapes above keep PCRE2's byte meaning.
 // Groups, anchors, alternation, quantifiers, back references and lookaround stay as written.
 // Refused, as an invalid pattern for such a novel: \p, \P, \X and \C, (?s) and (?x), and negated
-// escapes or POSIX classes inside a class. Since every piece takes whole characters, a match that
+// escapes or POSIX classes inside a class; PCRE2 itself refuses a lookbehind that holds "." (one
+// or two bytes, no fixed length). Since every piece takes whole characters, a match that
 // starts on a character stays on characters; the scan only has to check where it starts.
 #pragma once
 
