@@ -1,7 +1,5 @@
 #include "DoubleBytePattern.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -9,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "CodePage.h"
+#include "CharacterCodes.h"
 
 namespace qinghe {
 namespace {
@@ -24,26 +22,6 @@ std::string Hex(unsigned value) {
   text += kDigits[value >> 4 & 0xF];
   text += kDigits[value & 0xF];
   return text + "}";
-}
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. False at the first
@@ -78,77 +56,6 @@ bool Decode(std::string_view text, std::vector<char32_t>& characters,
   }
   at.push_back(text.size());
   return true;
-}
-
-// One character at a time through iconv.
-class CharEncoder {
- public:
-  explicit CharEncoder(const char* code) : cd_(iconv_open(code, "UTF-32LE")) {}
-  ~CharEncoder() {
-    if (ok()) iconv_close(cd_);
-  }
-  CharEncoder(const CharEncoder&) = delete;
-  CharEncoder& operator=(const CharEncoder&) = delete;
-
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  std::string Encode(char32_t c) {
-    if (!ok()) return {};
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8 & 0xFF),
-                  static_cast<char>(c >> 16 & 0xFF), 0};
-    char out[16];
-    char* inPtr = in;
-    char* outPtr = out;
-    std::size_t inLeft = sizeof in;
-    std::size_t outLeft = sizeof out;
-    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
-    // A stateful code (Big5-HKSCS) may hold a character back, waiting for a combining mark.
-    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
-    return std::string(out, outPtr);
-  }
-
- private:
-  iconv_t cd_;
-};
-
-// The code of every character below U+10000, read once from iconv: up to four bytes, big-endian
-// (one byte < 0x100, two bytes < 0x10000, four bytes above), 0 where the code has none.
-using CharTable = std::vector<std::uint32_t>;
-
-CharTable BuildTable(const char* code) {
-  CharTable table(0x10000, 0);
-  CharEncoder encoder(code);
-  for (char32_t c = 0x80; c < 0x10000; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const std::string bytes = encoder.Encode(c);
-    if (bytes.size() != 1 && bytes.size() != 2 && bytes.size() != 4) continue;
-    std::uint32_t value = 0;
-    for (const char b : bytes) value = value << 8 | static_cast<unsigned char>(b);
-    table[c] = value;
-  }
-  return table;
-}
-
-const char* IconvName(PatternEncoding encoding) {
-  return encoding == PatternEncoding::Big5 ? "BIG5-HKSCS" : "GB18030";
-}
-
-const CharTable& Table(PatternEncoding encoding) {
-  if (encoding == PatternEncoding::Big5) {
-    static const CharTable big5 = BuildTable(IconvName(encoding));
-    return big5;
-  }
-  static const CharTable gb18030 = BuildTable(IconvName(encoding));
-  return gb18030;
-}
-
-std::string_view CodeName(PatternEncoding encoding) {
-  switch (encoding) {
-    case PatternEncoding::Gb18030: return "GB18030";
-    case PatternEncoding::Big5: return "Big5";
-    default: return "GBK";
-  }
 }
 
 bool IsAsciiLetter(unsigned char byte) {
@@ -196,7 +103,8 @@ class Translator {
         encoding == PatternEncoding::Gb18030
             ? "(?:" + pair + R"(|[\x{81}-\x{FE}][\x{30}-\x{39}][\x{81}-\x{FE}][\x{30}-\x{39}]))"
             : pair;
-    fullWidthSpace_ = "(?-i:" + Bytes(EncodeChar(encoding, U'\u3000')) + ")";
+    const std::string space = EncodeChar(encoding, U'\u3000');
+    fullWidthSpace_ = space.empty() ? "(?!)" : "(?-i:" + Bytes(space) + ")";
   }
 
   BytePattern Run() {
@@ -272,7 +180,9 @@ class Translator {
   void Literal(char32_t c, std::size_t index, bool quoted = false) {
     const std::string bytes = EncodeChar(encoding_, c);
     if (bytes.empty()) {
-      return Fail(std::string(CodeName(encoding_)) + " 编码中没有「" + Utf8(c) + "」", index);
+      return Fail(std::string(CodeName(encoding_)) + " 编码中没有「" +
+                      EncodeChar(PatternEncoding::Utf8, c) + "」",
+                  index);
     }
     if (bytes.size() == 1) return Emit(Hex(static_cast<unsigned char>(bytes[0])));
     const bool letter = std::any_of(bytes.begin(), bytes.end(), [](char b) {
@@ -680,27 +590,6 @@ std::size_t BytePattern::SourceOffset(std::size_t offset) const {
                          return value < piece.first;
                        });
   return after == pieces.begin() ? 0 : std::prev(after)->second;
-}
-
-std::string EncodeChar(PatternEncoding encoding, char32_t character) {
-  if (character < 0x80) return std::string(1, static_cast<char>(character));
-  if (character >= 0xD800 && character <= 0xDFFF) return {};
-  if (encoding == PatternEncoding::Utf8) return Utf8(character);
-  std::uint32_t code = 0;
-  if (encoding == PatternEncoding::Gbk) {
-    if (character > 0xFFFF) return {};
-    code = cp936::Encoder()[character];
-  } else if (character <= 0xFFFF) {
-    code = Table(encoding)[character];
-  } else {
-    CharEncoder encoder(IconvName(encoding));
-    return encoder.Encode(character);
-  }
-  if (code == 0) return {};
-  std::string bytes;
-  const int length = code < 0x100 ? 1 : code < 0x10000 ? 2 : 4;
-  for (int k = length - 1; k >= 0; --k) bytes += static_cast<char>(code >> (8 * k) & 0xFF);
-  return bytes;
 }
 
 BytePattern TranslateForDoubleByte(std::string_view pattern, PatternEncoding encoding,

@@ -1,21 +1,22 @@
 // A heading pattern written once, as UTF-8 text in PCRE2 syntax, turned into a pattern over the
-// bytes of a novel in a double-byte code (GBK; GB18030 and Big5 read the same way), for PCRE2
-// without UTF. PCRE2 has no such mode, so the pattern is rewritten piece by piece:
-// - a literal character becomes its bytes in the code, grouped, and never folded by (?i) (a trail
-//   byte may be an ASCII letter);
-// - "." becomes one whole character: a lead and a trail byte (a four-byte sequence in GB18030 too)
-//   or one single-byte character other than CR and LF; \N, \D, \W, \S, \H and \V likewise take a
-//   whole character, and \h also takes the full-width space, as they do in a UTF-8 novel;
-// - a class becomes a byte class for its single-byte members and an alternation of lead bytes and
+// bytes of a novel in a double-byte code (GBK, GB18030, Big5), for PCRE2 without UTF. PCRE2 has no
+// mode for such codes, so the pattern is rewritten piece by piece:
+// - a literal character becomes its bytes in the code, and is never folded by (?i) (a trail byte
+//   may be an ASCII letter);
+// - "." becomes one whole character: a lead and a trail byte (or a GB18030 four-byte sequence) or
+//   one single-byte character other than CR and LF; \N, \D, \W, \S, \H and \V likewise take a
+//   whole character, and \h takes the full-width space too, as they do in a UTF-8 novel (\d, \w,
+//   \s and \b read ASCII, as there);
+// - a class becomes a byte class for its single-byte members and an alternation of lead bytes with
 //   their trail bytes for the others (a range counts the characters up to U+FFFF; a GB18030
 //   four-byte character counts only when written alone); a negated class is one whole character
 //   that is none of its members;
-// - with byte dots (today's rule), "." and the escapes above keep PCRE2's byte meaning.
+// - with byte dots (today's rule), "." and those escapes keep PCRE2's byte meaning.
 // Groups, anchors, alternation, quantifiers, back references and lookaround stay as written.
 // Refused, as an invalid pattern for such a novel: \p, \P, \X and \C, (?s) and (?x), and negated
 // escapes or POSIX classes inside a class; PCRE2 itself refuses a lookbehind that holds "." (one
-// or two bytes, no fixed length). Since every piece takes whole characters, a match that
-// starts on a character stays on characters; the scan only has to check where it starts.
+// or two bytes: no fixed length). Every piece takes whole characters, so a match that starts on a
+// character stays on characters; the scan only has to check where a match starts.
 #pragma once
 
 #include <cstddef>
@@ -24,11 +25,9 @@
 #include <utility>
 #include <vector>
 
-namespace qinghe {
+#include "CharacterCodes.h"
 
-// The bytes a heading pattern is compiled for. Big5-HKSCS novels read as Big5; UTF-16 novels are
-// refused before any scan.
-enum class PatternEncoding { Gbk, Gb18030, Big5, Utf8 };
+namespace qinghe {
 
 // Why a pattern cannot be used, and where in the pattern as the user wrote it.
 struct PatternError {
@@ -53,9 +52,6 @@ struct BytePattern {
   // The byte offset in the written pattern that offset in bytes came from.
   std::size_t SourceOffset(std::size_t offset) const;
 };
-
-// The bytes of one character in encoding (not Utf8), empty when the code has no such character.
-std::string EncodeChar(PatternEncoding encoding, char32_t character);
 
 // Rewrites pattern for a novel in encoding (not Utf8). With byteDots, "." and the class
 // escapes keep their byte meaning; only characters are turned into bytes.

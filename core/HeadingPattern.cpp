@@ -20,36 +20,6 @@ std::string PcreMessage(int code) {
   return std::string(reinterpret_cast<const char*>(buffer), length);
 }
 
-constexpr bool IsLead(unsigned char byte) {
-  return byte >= 0x81 && byte <= 0xFE;
-}
-
-// The bytes of the character that starts at offset of text; a byte that starts no character of
-// the code counts as one.
-std::size_t CharLength(PatternEncoding encoding, std::string_view text, std::size_t offset) {
-  const auto at = [&](std::size_t k) -> unsigned char {
-    return offset + k < text.size() ? text[offset + k] : 0;
-  };
-  const unsigned char lead = at(0);
-  if (encoding == PatternEncoding::Utf8) {
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((at(k) & 0xC0) != 0x80) return 1;
-    }
-    return length;
-  }
-  if (!IsLead(lead)) return 1;
-  const unsigned char trail = at(1);
-  const auto isDigit = [](unsigned char byte) { return byte >= 0x30 && byte <= 0x39; };
-  if (encoding == PatternEncoding::Gb18030 && isDigit(trail) && IsLead(at(2)) && isDigit(at(3))) {
-    return 4;
-  }
-  const bool isTrail = encoding == PatternEncoding::Big5
-                           ? (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE)
-                           : (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE);
-  return isTrail ? 2 : 1;
-}
-
 template <typename T, void (*Free)(T*)>
 struct Freer {
   void operator()(T* p) const { Free(p); }

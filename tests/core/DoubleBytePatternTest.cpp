@@ -213,15 +213,3 @@ TEST(DoubleBytePattern, ConstructsItCannotTranslateAreRefusedWithTheirPlace) {
     EXPECT_EQ(translated.error.Message(), c.message) << c.pattern;
   }
 }
-
-TEST(DoubleBytePattern, EncodesCharactersInTheirCode) {
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Gbk, U'第'), "\xB5\xDA");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Gb18030, U'第'), "\xB5\xDA");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Big5, U'第'), "\xB2\xC4");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Utf8, U'第'), "第");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Gbk, U'\u3000'), "\xA1\xA1");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Big5, U'\u3000'), "\xA1\x40");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Gb18030, U'\U00020000'), "\x95\x32\x82\x36");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Gbk, U'\U00020000'), "");
-  EXPECT_EQ(qinghe::EncodeChar(PatternEncoding::Big5, U'这'), "");
-}
