@@ -51,7 +51,7 @@ class HeadingPattern {
   // starts in the novel). A chunk is the whole novel or a piece of it that ends just after an LF
   // (or at the end of the novel), so that no line is cut. Returns what stopped the scan, in
   // Chinese, or an empty string when the whole chunk was searched; headings found before a
-  // failure stay. One scan at a time per pattern.
+  // failure stay. Scans of one pattern may run on several threads at once.
   std::string Scan(std::string_view chunk, std::size_t base, std::vector<Heading>& headings) const;
 
  private:
