@@ -100,11 +100,10 @@ const HeadingRule& Preset(std::string_view name) {
 std::string CorpusNovel() {
   const std::filesystem::path novel =
       std::filesystem::path(QINGHE_CORPUS_DIR) / "sanguo_yanyi_traditional.gbk-crlf.txt";
-  std::string content;
-  if (std::filesystem::exists(novel)) {
-    EXPECT_FALSE(qinghe::ReadWholeFile(novel, content));
-  }
-  return content;
+  if (!std::filesystem::exists(novel)) return {};
+  qinghe::FileContent content = qinghe::ReadWholeFile(novel);
+  EXPECT_TRUE(content.status.ok()) << content.status.Message();
+  return content.bytes;
 }
 
 }  // namespace
@@ -269,7 +268,9 @@ TEST(ChapterRules, DefaultPresetFindsWhatTodaysScanFinds) {
                               qinghe::DefaultRule().style);
   for (const std::string& novel : novels) {
     std::vector<Heading> today;
-    for (const qinghe::ChapterHeading& heading : qinghe::ScanChapterHeadings(novel)) {
+    const qinghe::HeadingScan scan = qinghe::ScanChapterHeadings(novel);
+    ASSERT_TRUE(scan.status.ok()) << scan.status.Message();
+    for (const qinghe::ChapterHeading& heading : scan.headings) {
       today.push_back({heading.offset, std::string(heading.text)});
     }
     EXPECT_EQ(Scan(preset, novel), today) << novel.substr(0, 40);
