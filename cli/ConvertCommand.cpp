@@ -15,12 +15,12 @@ namespace qinghe::cli {
 namespace {
 
 constexpr char kConvertHelp[] =
-    "用法：qinghe-cli convert SOURCE TARGET [--from 编码] [--to gbk|utf-8]\n"
+    "用法：qinghe-cli convert SOURCE TARGET [--from ENC] [--to gbk|utf-8]\n"
     "把 SOURCE 的文字转为 GBK（默认）或 UTF-8，写入 TARGET：每行以 CR LF 结尾，不带 BOM；\n"
     "目标编码无法表示的字符变为“?”，完成时说明有多少个。TARGET 可以就是 SOURCE。\n"
-    "  --from 编码   SOURCE 的编码，不给时自动识别（见 qinghe-cli detect）：\n"
+    "  --from ENC    SOURCE 的编码，不给时自动识别（见 qinghe-cli detect）：\n"
     "                gbk、utf-8、utf-16le、utf-16be、gb18030、big5、big5-hkscs\n"
-    "  --to 编码     gbk（默认）或 utf-8";
+    "  --to ENC      gbk（默认）或 utf-8";
 
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr Command kCommands[] = {
     {"chapters", RunChapters, "FILE", "列出章节标题"},
     {"chapter-split", RunChapterSplit, "FILE OUTDIR", "按章节分割"},
     {"merge", RunMerge, "OUTPUT FILE FILE...", "按顺序合并文件"},
-    {"convert", RunConvert, "SOURCE TARGET [--from 编码] [--to gbk|utf-8]",
+    {"convert", RunConvert, "SOURCE TARGET [--from ENC] [--to gbk|utf-8]",
      "转换编码：UTF-8、UTF-16、GB18030、Big5 或 GBK 转为 GBK（默认）或 UTF-8"},
     {"detect", RunDetect, "FILE...", "识别文件的编码"},
     {"replace", RunReplace, "--find TEXT [--replace-with TEXT] FILE...", "批量替换字符"},
