@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "CodePage.h"
 #include "Gb18030.h"
@@ -38,18 +39,20 @@ struct GbkOut {
     *out++ = kReplacement;
     ++unmappable;
   }
-  // A code point from U+0080 to U+FFFF, not a surrogate.
-  void Bmp(char32_t code) {
-    const std::uint16_t gbk = table[code];
+  // A code of the encoder's table: false for 0, which stands for no GBK code.
+  bool Code(std::uint16_t gbk) {
     if (gbk >= 0x100) {
       out[0] = static_cast<char>(gbk >> 8);
       out[1] = static_cast<char>(gbk & 0xFF);
       out += 2;
     } else if (gbk != 0) {
       *out++ = static_cast<char>(gbk);
-    } else {
-      Unmappable();
     }
+    return gbk != 0;
+  }
+  // A code point from U+0080 to U+FFFF, not a surrogate.
+  void Bmp(char32_t code) {
+    if (!Code(table[code])) Unmappable();
   }
   // Any code point but a surrogate.
   void Character(char32_t code) {
@@ -242,49 +245,208 @@ Transcoder::Progress Run(std::string_view in, bool last, char* out, TranscodeCou
   return {read, static_cast<size_t>(writer.out - out)};
 }
 
-// The length of the code that [p, p + left) begins with, as far as its bytes tell (whether
-// it is assigned or not): 1 for a byte that starts none, 0 when the end cuts it off.
-size_t CodeLength(TextEncoding encoding, const unsigned char* p, size_t left) {
-  if (encoding == TextEncoding::Gb18030) return gb18030::CharacterLength(p, left);
-  // Big5: a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0xA1-0xFE.
-  if (!gb18030::IsLead(p[0])) return 1;
-  if (left < 2) return 0;
-  const unsigned char trail = p[1];
-  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE) ? 2 : 1;
+// Big5 and HKSCS: a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0xA1-0xFE.
+constexpr bool IsBig5Trail(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
 }
 
-// Writes code points at out and returns the end of what it wrote.
-template <typename Out>
-char* PutCharacters(const wchar_t* codes, size_t count, char* out, TranscodeCounts& counts) {
-  Out w{out};
-  for (size_t i = 0; i < count; ++i) {
-    const auto code = static_cast<char32_t>(codes[i]);
-    if (code > 0x10FFFF || IsSurrogate(code)) {  // no character: never from glibc
-      w.Bad();
-    } else {
-      w.Character(code);
+// GB18030's four-byte codes by their place in the sequence 81 30 81 30, 81 30 81 31, ...:
+// the first kGb18030BmpCodes are characters up to U+FFFF, in an order of the standard's own;
+// from kGb18030Supplementary on they are U+10000 on, in order.
+constexpr size_t kGb18030BmpCodes = 39420;
+constexpr size_t kGb18030Supplementary = 189000;  // 90 30 81 30
+
+constexpr size_t FourByteIndex(const unsigned char* p) {
+  return (((p[0] - 0x81u) * 10 + (p[1] - 0x30u)) * 126 + (p[2] - 0x81u)) * 10 + (p[3] - 0x30u);
+}
+
+}  // namespace
+
+// What a code of GB18030, Big5 or HKSCS stands for, 0 where it stands for nothing: the code
+// points of the single bytes 0x80-0xFF, of every lead << 8 | trail, and of GB18030's four-byte
+// codes up to U+FFFF. Read once from iconv, so that every code reads as the C library reads it,
+// but at the speed of a table walk.
+struct DoubleByteCodes {
+  std::array<char32_t, 0x80> singles{};
+  std::array<char32_t, 0x10000> pairs{};
+  // The GBK code of every pair that is one character GBK holds, 0 for the others: one look-up
+  // instead of two for a text on its way to GBK.
+  std::array<std::uint16_t, 0x10000> gbkPairs{};
+  std::vector<char32_t> fourByte;  // GB18030
+  // Codes of two characters (in HKSCS: Ê̄, Ê̌, ê̄, ê̌): pairs holds kSequence + their index.
+  static constexpr char32_t kSequence = 0x110000;
+  std::vector<std::array<char32_t, 2>> sequences;
+};
+
+namespace {
+
+// The code points iconv reads from code (one code), none when it reads no whole character.
+std::u32string ReadCode(Iconv& iconv, std::string_view code) {
+  std::array<wchar_t, 4> codes{};
+  const char* in = code.data();
+  size_t inLeft = code.size();
+  char* out = reinterpret_cast<char*>(codes.data());
+  size_t outLeft = sizeof(codes);
+  const bool read = iconv.Convert(in, inLeft, out, outLeft) != static_cast<size_t>(-1);
+  const size_t count = (sizeof(codes) - outLeft) / sizeof(wchar_t);
+  iconv.Flush(out, outLeft);  // back to the initial state for the next code
+  if (!read || inLeft != 0 || count == 0) return {};
+  return std::u32string(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::unique_ptr<DoubleByteCodes> ReadCodes(TextEncoding encoding) {
+  Iconv iconv("WCHAR_T", IconvName(encoding));
+  if (!iconv.IsOpen()) return nullptr;
+  auto codes = std::make_unique<DoubleByteCodes>();
+  auto store = [&codes](const std::u32string& read) -> char32_t {
+    if (read.size() == 1) return read[0];
+    if (read.size() != 2) return 0;
+    codes->sequences.push_back({read[0], read[1]});
+    return DoubleByteCodes::kSequence + static_cast<char32_t>(codes->sequences.size() - 1);
+  };
+  const bool gb18030 = encoding == TextEncoding::Gb18030;
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    // A byte that stands alone reads as a character before a line end.
+    const std::u32string read = ReadCode(iconv, std::string{static_cast<char>(byte), '\n'});
+    if (read.size() == 2 && read[1] == U'\n') codes->singles[byte - 0x80] = read[0];
+  }
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      const auto t = static_cast<unsigned char>(trail);
+      if (gb18030 ? gb18030::IsTrail(t) : IsBig5Trail(t)) {
+        codes->pairs[lead << 8 | trail] =
+            store(ReadCode(iconv, std::string{static_cast<char>(lead), static_cast<char>(trail)}));
+      }
     }
   }
-  counts.unmappable += w.unmappable;
-  counts.malformed += w.malformed;
-  return w.out;
+  const cp936::EncodeTable& encoder = cp936::Encoder();
+  for (size_t pair = 0; pair < codes->pairs.size(); ++pair) {
+    const char32_t code = codes->pairs[pair];
+    if (code < 0x10000 && !IsSurrogate(code)) codes->gbkPairs[pair] = encoder[code];
+  }
+  if (gb18030) {
+    codes->fourByte.resize(kGb18030BmpCodes);
+    for (size_t index = 0; index < kGb18030BmpCodes; ++index) {
+      const char code[] = {
+          static_cast<char>(0x81 + index / 12600), static_cast<char>(0x30 + index / 1260 % 10),
+          static_cast<char>(0x81 + index / 10 % 126), static_cast<char>(0x30 + index % 10)};
+      codes->fourByte[index] = store(ReadCode(iconv, std::string_view(code, 4)));
+    }
+  }
+  return codes;
+}
+
+// The tables of encoding (GB18030, Big5 or Big5-HKSCS), read when first asked for; null when
+// the C library cannot read it.
+const DoubleByteCodes* CodesOf(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Gb18030: {
+      static const std::unique_ptr<DoubleByteCodes> codes = ReadCodes(encoding);
+      return codes.get();
+    }
+    case TextEncoding::Big5: {
+      static const std::unique_ptr<DoubleByteCodes> codes = ReadCodes(encoding);
+      return codes.get();
+    }
+    case TextEncoding::Big5Hkscs: {
+      static const std::unique_ptr<DoubleByteCodes> codes = ReadCodes(encoding);
+      return codes.get();
+    }
+    default: return nullptr;
+  }
+}
+
+// Writes what a code read from a table stands for: nothing (a bad code), a character or two.
+// Inlined, so that the writer of a decoding loop stays in registers.
+template <typename Out>
+[[gnu::always_inline]] inline void PutCode(Out& w, const DoubleByteCodes& codes, char32_t code) {
+  if (code == 0) return w.Bad();
+  if (code < DoubleByteCodes::kSequence) return w.Character(code);
+  for (const char32_t part : codes.sequences[code - DoubleByteCodes::kSequence]) {
+    w.Character(part);
+  }
+}
+
+// Writes what the pair lead << 8 | trail stands for.
+template <typename Out>
+[[gnu::always_inline]] inline void PutPair(Out& w, const DoubleByteCodes& codes, unsigned pair) {
+  if constexpr (std::is_same_v<Out, GbkOut>) {
+    if (w.Code(codes.gbkPairs[pair])) return;
+  }
+  PutCode(w, codes, codes.pairs[pair]);
+}
+
+template <typename Out>
+size_t DecodeBig5(const DoubleByteCodes& codes, const unsigned char* in, size_t size, bool last,
+                  Out& writer) {
+  Out w = writer;
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char byte = in[i];
+    if (byte < 0x80) {
+      w.Ascii(byte);
+      ++i;
+    } else if (!gb18030::IsLead(byte)) {  // 0x80 or 0xFF
+      PutCode(w, codes, codes.singles[byte - 0x80]);
+      ++i;
+    } else if (i + 1 == size) {
+      if (!last) break;
+      w.Bad();
+      ++i;
+    } else if (IsBig5Trail(in[i + 1])) {
+      PutPair(w, codes, byte << 8 | in[i + 1]);
+      i += 2;
+    } else {
+      w.Bad();
+      ++i;
+    }
+  }
+  writer = w;
+  return i;
+}
+
+template <typename Out>
+size_t DecodeGb18030(const DoubleByteCodes& codes, const unsigned char* in, size_t size, bool last,
+                     Out& writer) {
+  Out w = writer;
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char byte = in[i];
+    if (byte < 0x80) {
+      w.Ascii(byte);
+      ++i;
+      continue;
+    }
+    const size_t length = gb18030::CharacterLength(in + i, size - i);
+    if (length == 0 && !last) break;
+    if (length == 2) {
+      PutPair(w, codes, byte << 8 | in[i + 1]);
+    } else if (length == 4) {
+      const size_t index = FourByteIndex(in + i);
+      if (index < kGb18030BmpCodes) {
+        PutCode(w, codes, codes.fourByte[index]);
+      } else if (index >= kGb18030Supplementary && index - kGb18030Supplementary < 0x100000) {
+        w.Character(static_cast<char32_t>(0x10000 + index - kGb18030Supplementary));
+      } else {
+        w.Bad();
+      }
+    } else {  // a byte that starts no code, or one that the end cuts off
+      PutCode(w, codes, codes.singles[byte - 0x80]);
+    }
+    i += length == 0 ? 1 : length;
+  }
+  writer = w;
+  return i;
 }
 
 }  // namespace
 
 Transcoder::Transcoder(TextEncoding source, ConversionTarget target)
-    : source_(source), target_(target) {
-  if (source == TextEncoding::Gb18030 || source == TextEncoding::Big5 ||
-      source == TextEncoding::Big5Hkscs) {
-    iconv_ = std::make_unique<Iconv>("WCHAR_T", IconvName(source));
-    codes_.resize(kWideBatch);
-  }
-}
-
-Transcoder::~Transcoder() = default;
+    : source_(source), target_(target), codes_(CodesOf(source)) {}
 
 bool Transcoder::IsReady() const {
-  return !iconv_ || iconv_->IsOpen();
+  return codes_ || !(source_ == TextEncoding::Gb18030 || source_ == TextEncoding::Big5 ||
+                     source_ == TextEncoding::Big5Hkscs);
 }
 
 std::size_t Transcoder::MaxOutputSize(std::size_t inputSize) const {
@@ -322,7 +484,14 @@ Transcoder::Progress Transcoder::Convert(std::string_view in, bool last, char* o
     case TextEncoding::Big5:
     case TextEncoding::Big5Hkscs: break;
   }
-  return ConvertWithIconv(in, last, out);
+  if (!codes_) return {0, 0};
+  const DoubleByteCodes& codes = *codes_;
+  const bool gb18030 = source_ == TextEncoding::Gb18030;
+  auto decode = [&codes, gb18030](const unsigned char* p, size_t n, bool l, auto& w) {
+    return gb18030 ? DecodeGb18030(codes, p, n, l, w) : DecodeBig5(codes, p, n, l, w);
+  };
+  if (toGbk) return Run<GbkOut>(in, last, out, counts_, decode);
+  return Run<Utf8Out>(in, last, out, counts_, decode);
 }
 
 std::size_t Transcoder::Convert(std::string_view in, bool last, std::string& out) {
@@ -331,44 +500,6 @@ std::size_t Transcoder::Convert(std::string_view in, bool last, std::string& out
   const Progress progress = Convert(in, last, out.data() + start);
   out.resize(start + progress.written);
   return progress.read;
-}
-
-Transcoder::Progress Transcoder::ConvertWithIconv(std::string_view in, bool last, char* out) {
-  if (!IsReady()) return {0, 0};
-  char* const start = out;
-  auto put = [&](const char* end) {
-    const size_t count =
-        static_cast<size_t>(end - reinterpret_cast<char*>(codes_.data())) / sizeof(wchar_t);
-    out = target_ == ConversionTarget::Gbk
-              ? PutCharacters<GbkOut>(codes_.data(), count, out, counts_)
-              : PutCharacters<Utf8Out>(codes_.data(), count, out, counts_);
-  };
-  const char* p = in.data();
-  size_t left = in.size();
-  while (left > 0) {
-    char* end = reinterpret_cast<char*>(codes_.data());
-    size_t room = codes_.size() * sizeof(wchar_t);
-    const bool stopped = iconv_->Convert(p, left, end, room) == static_cast<size_t>(-1);
-    const int error = stopped ? errno : 0;
-    put(end);
-    if (!stopped || error == E2BIG) continue;
-    // p is at a code iconv cannot read (EILSEQ), or one cut off by the end (EINVAL).
-    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-    size_t length = CodeLength(source_, bytes, left);
-    if ((length == 0 || error == EINVAL) && !last) break;
-    if (length == 0) length = 1;
-    *out++ = kReplacement;
-    ++counts_.malformed;
-    p += length;
-    left -= length;
-  }
-  if (last) {
-    char* end = reinterpret_cast<char*>(codes_.data());
-    size_t room = codes_.size() * sizeof(wchar_t);
-    iconv_->Flush(end, room);
-    put(end);
-  }
-  return {static_cast<size_t>(p - in.data()), static_cast<size_t>(out - start)};
 }
 
 std::string DecodeToUtf8(std::string_view text, TextEncoding encoding) {

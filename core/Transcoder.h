@@ -15,11 +15,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "TextEncoding.h"
 
@@ -34,14 +32,14 @@ struct TranscodeCounts {
   bool operator==(const TranscodeCounts&) const = default;
 };
 
-class Iconv;
+// The code points of the codes of GB18030, Big5 or Big5-HKSCS, read once from the C library.
+struct DoubleByteCodes;
 
 class Transcoder {
  public:
   // The source text starts after its byte-order mark (see MarkLength). May throw
   // std::bad_alloc.
   Transcoder(TextEncoding source, ConversionTarget target);
-  ~Transcoder();
   Transcoder(const Transcoder&) = delete;
   Transcoder& operator=(const Transcoder&) = delete;
 
@@ -66,16 +64,11 @@ class Transcoder {
   const TranscodeCounts& counts() const { return counts_; }
 
  private:
-  Progress ConvertWithIconv(std::string_view in, bool last, char* out);
-
   TextEncoding source_;
   ConversionTarget target_;
   TranscodeCounts counts_;
-  // GB18030 and Big5 are read by iconv, into code points of the C library's wide characters
-  // (UCS-4 on glibc), kWideBatch at a time.
-  static constexpr std::size_t kWideBatch = 16384;
-  std::unique_ptr<Iconv> iconv_;
-  std::vector<wchar_t> codes_;
+  // GB18030 and Big5 are read through tables that iconv filled once (none: it could not).
+  const DoubleByteCodes* codes_ = nullptr;
 };
 
 // A whole text in UTF-8, "?" for what forms no character (for showing a heading or naming a

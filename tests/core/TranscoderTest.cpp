@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CodePage.h"
 #include "IconvText.h"
@@ -271,6 +272,46 @@ TEST(Transcoder, AgreesWithIconvOnEveryCharacterOfTheOtherCodes) {
     EXPECT_EQ(converted.text, IconvText(codes, "UTF-8", name)) << name;
     EXPECT_EQ(converted.counts, TranscodeCounts{}) << name;
   }
+}
+
+// Every two-byte GB18030 code, every four-byte one up to U+FFFF and the ends of those beyond:
+// those iconv reads read the same, each of the others is one "?".
+TEST(Transcoder, ReadsEveryGb18030CodeAsIconvDoes) {
+  std::vector<std::string> codes;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail != 0x7F) codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+  }
+  for (int a = 0x81; a <= 0x84; ++a) {
+    for (int b = 0x30; b <= 0x39; ++b) {
+      for (int c = 0x81; c <= 0xFE; ++c) {
+        for (int d = 0x30; d <= 0x39; ++d) {
+          codes.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                           static_cast<char>(d)});
+        }
+      }
+    }
+  }
+  for (const char* code : {"\x85\x30\x81\x30", "\x8F\x39\xFE\x39", "\x90\x30\x81\x30",
+                           "\xE3\x32\x9A\x35", "\xE3\x32\x9A\x36", "\xFE\x39\xFE\x39"}) {
+    codes.push_back(code);
+  }
+  std::string read, expected;
+  TranscodeCounts counts;
+  for (const std::string& code : codes) {
+    read += code;
+    try {
+      expected += IconvText(code, "UTF-8", "GB18030");
+    } catch (const std::runtime_error&) {
+      expected += '?';
+      ++counts.malformed;
+    }
+  }
+  ASSERT_GT(codes.size() - counts.malformed, 23000u + 39000u);
+  const Converted converted = Convert(TextEncoding::Gb18030, kUtf8, read);
+  EXPECT_EQ(converted.text, expected);
+  EXPECT_EQ(converted.counts, counts);
 }
 
 TEST(Transcoder, WholeTextsToAndFromUtf8) {
