@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "DesktopIntegration.h"
 #include "UFrmMain.h"
 
 namespace {
@@ -28,6 +29,7 @@ QIcon ProgramIcon() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  qinghe::IntegrateWithDesktop(application);
   // The program's name; a display name would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("青禾分割器"));
   QApplication::setApplicationVersion(QStringLiteral("2.0"));
