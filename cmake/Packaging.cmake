@@ -5,12 +5,14 @@ set(CPACK_PACKAGE_NAME qinghe)
 set(CPACK_PACKAGE_VENDOR "Qinghe Studio")
 set(CPACK_PACKAGE_CONTACT "Qinghe Studio <service@qinghe.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "split, merge and convert Chinese novels in GBK text files")
+# Lines of the long description stay within 80 columns, as Debian wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Qinghe Splitter (青禾分割器) is a desktop tool for readers of plain-text Chinese novels\n\
-stored in GBK (code page 936): it splits a novel by size, by number of parts or by chapter,\n\
-merges files in a chosen order, converts UTF-8 and UTF-16 files to GBK, and replaces or adds\n\
-text in many files at once. A cut never separates the two bytes of a double-byte character,\n\
-and every rewrite replaces the original only when it is complete.\n\
+    "Qinghe Splitter (青禾分割器) is a desktop tool for readers of plain-text\n\
+Chinese novels stored in GBK (code page 936): it splits a novel by size, by\n\
+number of parts or by chapter, merges files in a chosen order, converts UTF-8\n\
+and UTF-16 files to GBK, and replaces or adds text in many files at once.\n\
+A cut never separates the two bytes of a double-byte character, and every\n\
+rewrite replaces the original only when it is complete.\n\
 The command-line companion qinghe-cli offers the same tools for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
