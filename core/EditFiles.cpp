@@ -41,11 +41,12 @@ class FileOutput {
 
   void Put(std::string_view piece) {
     if (!status_.ok() || piece.empty()) return;
-    if (buffer_.size() + piece.size() > kWriteSize) Flush();
-    if (piece.size() >= kWriteSize / 2) {  // large: no copy
-      if (status_.ok()) status_ = target_.Write(piece);
-    } else {
+    const bool large = piece.size() >= kWriteSize / 2;
+    if (large || buffer_.size() + piece.size() > kWriteSize) Flush();
+    if (!large) {
       buffer_.append(piece);
+    } else if (status_.ok()) {  // written as it is, after what came before it
+      status_ = target_.Write(piece);
     }
   }
 

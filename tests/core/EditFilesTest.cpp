@@ -2,6 +2,7 @@
 // file is touched, each file kept in its own encoding, a file that cannot be edited, a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -32,6 +33,12 @@ std::string GbkNovel(size_t size) {
   std::string text;
   while (text.size() < size) text += line;
   return text;
+}
+
+// Where two large texts first differ (gtest would print them whole).
+size_t FirstDifference(std::string_view a, std::string_view b) {
+  return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                             a.begin());
 }
 
 size_t FilesIn(const fs::path& folder) {
@@ -137,6 +144,27 @@ TEST(EditFiles, KeepsEachFileInItsEncoding) {
   EXPECT_EQ(ReadBytes(file), IconvText("㐀😀" + kProse.substr(9), "GB18030", "UTF-8"));
 }
 
+// Files are read a MiB at a time: occurrences and line ends around those places come out
+// as the whole-text edits give them.
+TEST(EditFiles, BigFilesGiveWhatTheWholeTextGives) {
+  std::string text = GbkNovel(3 << 20);
+  for (size_t mib = 0; mib <= 3; ++mib) {
+    for (size_t at = (mib << 20) - std::min<size_t>(mib << 20, 6); at < (mib << 20) + 6; at += 4) {
+      text.insert(std::min(at, text.size()), at % 8 ? "Tom" : "\r");
+    }
+  }
+  text.insert(0, "Tom\r\n");
+  TempDir dir;
+  const fs::path file = dir.Write("novel.txt", text);
+  ASSERT_TRUE(qinghe::ReplaceInFiles({file}, "tom", "湯姆").status.ok());
+  const std::string replaced = ReadBytes(file);
+  const std::string whole = qinghe::ReplaceText(text, "tom", qinghe::cp936::FromUtf8("湯姆"));
+  EXPECT_EQ(FirstDifference(replaced, whole), whole.size());
+  ASSERT_TRUE(qinghe::AddToFiles({file}, "S", "E").status.ok());
+  const std::string added = qinghe::AddText(replaced, "S", "E");
+  EXPECT_EQ(FirstDifference(ReadBytes(file), added), added.size());
+}
+
 TEST(EditFiles, LeavesAFileWithANulByteAsItIs) {
   TempDir dir;
   // The NUL lies in the third read of the file: the parts before it were already edited.
@@ -148,7 +176,7 @@ TEST(EditFiles, LeavesAFileWithANulByteAsItIs) {
   EXPECT_EQ(edited.status.Message(), "文件中有 NUL 字节，不是纯文本，未修改：" + files[1].string());
   EXPECT_EQ(edited.count, 1u);
   EXPECT_EQ(ReadBytes(files[0]), "x\r\n");
-  EXPECT_EQ(ReadBytes(files[1]), withNul);
+  EXPECT_TRUE(ReadBytes(files[1]) == withNul);
   EXPECT_EQ(ReadBytes(files[2]), "y");
   EXPECT_EQ(FilesIn(dir.path()), 3u);
 }
@@ -171,7 +199,7 @@ TEST(EditFiles, ReportsBytesAndStopsWithoutCommittingTheFileBeingRewritten) {
   EXPECT_EQ(edited.status.file(), files[1]);
   EXPECT_EQ(edited.count, 1u);
   EXPECT_EQ(ReadBytes(files[0]), "S\r\nx\r\n");
-  EXPECT_EQ(ReadBytes(files[1]), big);
+  EXPECT_TRUE(ReadBytes(files[1]) == big);
   EXPECT_EQ(ReadBytes(files[2]), "z");
   EXPECT_EQ(FilesIn(dir.path()), 3u);
 
@@ -185,5 +213,5 @@ TEST(EditFiles, ReportsBytesAndStopsWithoutCommittingTheFileBeingRewritten) {
   for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].first, reports[i - 1].first);
   EXPECT_GT(reports.size(), 4u);  // the big file reports while it is read
   EXPECT_EQ(reports.back(), std::make_pair(total, total));
-  EXPECT_EQ(ReadBytes(files[1]), "S\r\n" + big);
+  EXPECT_TRUE(ReadBytes(files[1]) == "S\r\n" + big);
 }
