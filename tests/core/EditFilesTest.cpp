@@ -13,6 +13,7 @@
 #include "IconvText.h"
 #include "ReplaceText.h"
 #include "TempDir.h"
+#include "Utf8.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -163,6 +164,39 @@ TEST(EditFiles, BigFilesGiveWhatTheWholeTextGives) {
   ASSERT_TRUE(qinghe::AddToFiles({file}, "S", "E").status.ok());
   const std::string added = qinghe::AddText(replaced, "S", "E");
   EXPECT_EQ(FirstDifference(ReadBytes(file), added), added.size());
+}
+
+// The real novel beside the project, and its UTF-8 twin: the same edits give the same text,
+// and the UTF-8 novel keeps every character whole.
+TEST(EditFiles, AUtf8NovelTakesTheEditsOfItsGbkTwin) {
+  std::ifstream in(std::string(QINGHE_CORPUS_DIR) + "/sanguo_yanyi_traditional.gbk-crlf.txt",
+                   std::ios::binary);
+  const std::string novel{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (novel.empty()) GTEST_SKIP() << "the GBK novel is not beside the project";
+  // Without the two codes that have no character in code page 936.
+  std::string utf8 = qinghe::cp936::ToUtf8(novel);
+  for (size_t at; (at = utf8.find("\uFFFD")) != std::string::npos;) utf8.erase(at, 3);
+  TempDir dir;
+  const fs::path gbkFile = dir.Write("gbk.txt", qinghe::cp936::FromUtf8(utf8));
+  const fs::path utf8File = dir.Write("utf8.txt", utf8);
+  const std::vector<fs::path> both = {gbkFile, utf8File};
+  for (const auto& [find, replaceWith] : {std::pair{"玄德", "劉玄德"}, {"曰：", "說道："}}) {
+    const EditedFiles edited = qinghe::ReplaceInFiles(both, find, replaceWith);
+    ASSERT_TRUE(edited.status.ok()) << edited.status.Message();
+  }
+  ASSERT_TRUE(qinghe::AddToFiles(both, "三國演義\n", "（完）").status.ok());
+
+  const std::string gbk = ReadBytes(gbkFile), edited = ReadBytes(utf8File);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(edited.data());
+  for (size_t i = 0; i < edited.size();) {
+    const qinghe::utf8::Next next = qinghe::utf8::NextCharacter(bytes + i, edited.size() - i);
+    ASSERT_EQ(next.step, qinghe::utf8::Step::Character) << "at byte " << i;
+    i += next.length;
+  }
+  const std::string back = qinghe::cp936::FromUtf8(edited);
+  EXPECT_EQ(FirstDifference(back, gbk), gbk.size());
+  EXPECT_EQ(back.size(), gbk.size());
+  EXPECT_GT(gbk.size(), novel.size());
 }
 
 TEST(EditFiles, LeavesAFileWithANulByteAsItIs) {
