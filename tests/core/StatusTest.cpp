@@ -6,11 +6,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "AddText.h"
 #include "ChapterScan.h"
 #include "ChapterSlice.h"
 #include "MemoryLimit.h"
-#include "ReplaceText.h"
 #include "SizeSplit.h"
 #include "Status.h"
 #include "TempDir.h"
@@ -69,8 +67,6 @@ TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
 
   const MemoryLimit limit(std::uintmax_t{256} << 20);
   const Status statuses[] = {
-      qinghe::AddToFile(novel, {"S"}, {}),
-      qinghe::ReplaceInFile(novel, "a", "b"),
       qinghe::ListChapters(novel).status,
       qinghe::SplitIntoChapters(novel, dir / "out").status,
   };
