@@ -20,7 +20,7 @@ namespace qinghe {
 namespace {
 
 constexpr char kNotRegular[] = "不是普通文件";
-constexpr char kHoldsNul[] = "文件中有空字符(NUL)，无法转换!";
+constexpr char kHoldsNul[] = "文件中有 NUL 字符，不是纯文本，无法转换!";
 
 // A device, a fifo or a socket, refused the way an unreadable or unwritable file is.
 Status SourceNotRegular(const std::filesystem::path& source) {

@@ -245,9 +245,17 @@ Transcoder::Progress Run(std::string_view in, bool last, char* out, TranscodeCou
   return {read, static_cast<size_t>(writer.out - out)};
 }
 
-// Big5 and HKSCS: a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0xA1-0xFE.
+// Big5 and HKSCS: a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0xA1-0xFE. The trail
+// bytes of a text fall in both ranges at random, so a test of the two ranges is a branch the
+// processor cannot predict; a look-up is not.
+constexpr std::array<bool, 256> kBig5Trails = [] {
+  std::array<bool, 256> trails{};
+  for (unsigned byte = 0x40; byte <= 0xFE; ++byte) trails[byte] = byte <= 0x7E || byte >= 0xA1;
+  return trails;
+}();
+
 constexpr bool IsBig5Trail(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+  return kBig5Trails[byte];
 }
 
 // GB18030's four-byte codes by their place in the sequence 81 30 81 30, 81 30 81 31, ...:

@@ -149,6 +149,7 @@ void ConvertDialog::Convert() {
     chooseButton_->setFocus();
     return;
   }
+  ShowDetectedEncoding();  // a file that came into being after its name was typed
   const QString target = desktop.SaveFile(this, QStringLiteral("另存为"));
   if (target.isEmpty()) return;
 

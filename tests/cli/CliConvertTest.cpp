@@ -67,7 +67,7 @@ TEST(CliConvert, RefusesWithoutWriting) {
   const auto source = dir.Write("nul.txt", withNul);
   const CliResult refused = RunCli({"convert", source.string(), source.string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.err, "文件中有空字符(NUL)，无法转换!\n");
+  EXPECT_EQ(refused.err, "文件中有 NUL 字符，不是纯文本，无法转换!\n");
   EXPECT_EQ(ReadBytes(source), withNul);
   EXPECT_FALSE(std::filesystem::exists(target));
 

@@ -216,7 +216,7 @@ TEST(Conversion, RefusesNulCharacters) {
     SCOPED_TRACE(c.bytes);
     const Saved saved = Convert(c.bytes, c.settings);
     EXPECT_EQ(saved.conversion.status.action(), Status::Action::Check);
-    EXPECT_EQ(saved.conversion.status.Message(), "文件中有空字符(NUL)，无法转换!");
+    EXPECT_EQ(saved.conversion.status.Message(), "文件中有 NUL 字符，不是纯文本，无法转换!");
     EXPECT_EQ(saved.bytes, "old");
   }
   EXPECT_EQ(SavedBytes(kUtf16LeMark + "\0\x4E\x2C\x7B"s), "\xD2\xBB\xB5\xDA\r\n");  // 一第

@@ -141,6 +141,20 @@ class ConvertDialogTest : public QObject {
     QVERIFY(desktop.shown.isEmpty());
   }
 
+  // A file named before it was there is detected when the conversion starts.
+  void detectsAFileNamedBeforeItExisted() {
+    ScriptedDesktop desktop;
+    qinghe::ConvertDialog form;
+    const auto source = dir_ / "later.txt";
+    Child<QLineEdit>(&form, "TxtFile")->setText(Q(source));
+    dir_.Write("later.txt", "第一章 风起云涌\n");
+    const auto target = dir_ / "later-gbk.txt";
+    QCOMPARE(Convert(form, Q(source), desktop, Q(target)).text, kDone);
+    QCOMPARE(SourceEncoding(form)->currentText(), QStringLiteral("UTF-8"));
+    QCOMPARE(ReadBytes(target),
+             std::string("\xB5\xDA\xD2\xBB\xD5\xC2 \xB7\xE7\xC6\xF0\xD4\xC6\xD3\xBF\r\n"));
+  }
+
   void refusesAMissingSource_data() {
     QTest::addColumn<QString>("field");
     QTest::newRow("empty") << QString();
@@ -251,7 +265,7 @@ class ConvertDialogTest : public QObject {
     const std::string withNul = "第一章\r\n\0正文"s;
     const auto source = dir_.Write("nul.txt", withNul);
     const auto shown = Convert(form, Q(source), desktop, Q(source));
-    QCOMPARE(shown.text, QStringLiteral("文件中有空字符(NUL)，无法转换!"));
+    QCOMPARE(shown.text, QStringLiteral("文件中有 NUL 字符，不是纯文本，无法转换!"));
     QCOMPARE(shown.icon, qinghe::Desktop::Icon::Warning);
     QCOMPARE(ReadBytes(source), withNul);
   }
