@@ -83,6 +83,50 @@ SourceEncoding DetectOpened(const std::filesystem::path& source, int fd) {
   return {Status(), DetectEncoding(sample)};
 }
 
+// Reads the text of source (open as fd, size bytes) after its mark, and writes it through
+// transcoder into replacement, each line followed by CR LF. May throw std::bad_alloc.
+Status WriteLines(const std::filesystem::path& source, int fd, std::uint64_t size,
+                  Transcoder& transcoder, FileReplacement& replacement,
+                  const ProgressFn& progress) {
+  // in[begin, end) holds what was read but not yet converted: the rest of a character cut
+  // by the end of a chunk (a few bytes), then the next chunk.
+  constexpr size_t kChunk = kConversionChunk, kCarry = 16;
+  std::string in(kChunk + kCarry, '\0'), out;
+  std::string converted(transcoder.MaxOutputSize(kChunk + kCarry), '\0');
+  out.reserve(converted.size() + converted.size() / 16);
+  size_t asked = kChunk;
+  ssize_t n = ReadFull(fd, in.data(), asked);
+  if (n < 0) return Status::ReadError(source, errno);
+  size_t begin =
+      MarkLength(transcoder.source(), std::string_view(in.data(), static_cast<size_t>(n)));
+  size_t end = static_cast<size_t>(n);
+  std::uint64_t done = end;
+  LineNormalizer lines;
+  for (;;) {
+    const bool last = static_cast<size_t>(n) < asked;
+    const Transcoder::Progress step = transcoder.Convert(
+        std::string_view(in.data() + begin, end - begin), last, converted.data());
+    begin += step.read;
+    const std::string_view text(converted.data(), step.written);
+    // Only a NUL character gives a byte 0 in GBK or UTF-8; the line rules would end the
+    // text there and lose the rest.
+    if (std::memchr(text.data(), '\0', text.size())) return Status::Refusal(source, kHoldsNul);
+    out.clear();
+    lines.Append(text, out);
+    if (last) lines.Finish(out);
+    if (Status status = replacement.Write(out); !status.ok()) return status;
+    if (last) return {};
+    if (!KeepGoing(progress, done, size)) return Status::Stopped(source);
+    std::memmove(in.data(), in.data() + begin, end - begin);
+    end -= begin;
+    begin = 0;
+    asked = std::min(kChunk, in.size() - end);
+    if ((n = ReadFull(fd, in.data() + end, asked)) < 0) return Status::ReadError(source, errno);
+    end += static_cast<size_t>(n);
+    done += static_cast<std::uint64_t>(n);
+  }
+}
+
 std::string CountLine(std::uint64_t count, std::string_view what) {
   return "\n有 " + std::to_string(count) + " " + std::string(what) + "，已替换为“?”。";
 }
@@ -154,46 +198,9 @@ Conversion ConvertFile(const std::filesystem::path& source, const std::filesyste
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
   FileReplacement replacement(target);
   if (Status status = replacement.Open(); !status.ok()) return fail(std::move(status));
-
-  // in[begin, end) holds what was read but not yet converted: the rest of a character cut
-  // by the end of a chunk (a few bytes), then the next chunk.
-  constexpr size_t kChunk = kConversionChunk, kCarry = 16;
-  std::string in(kChunk + kCarry, '\0'), out;
-  std::string converted(transcoder.MaxOutputSize(kChunk + kCarry), '\0');
-  out.reserve(converted.size() + converted.size() / 16);
-  size_t asked = kChunk;
-  ssize_t n = ReadFull(fd, in.data(), asked);
-  if (n < 0) return fail(Status::ReadError(source, errno));
-  size_t begin = MarkLength(result.from, std::string_view(in.data(), static_cast<size_t>(n)));
-  size_t end = static_cast<size_t>(n);
-  std::uint64_t done = end;
-  LineNormalizer lines;
-  for (;;) {
-    const bool last = static_cast<size_t>(n) < asked;
-    const Transcoder::Progress step = transcoder.Convert(
-        std::string_view(in.data() + begin, end - begin), last, converted.data());
-    begin += step.read;
-    const std::string_view text(converted.data(), step.written);
-    // Only a NUL character gives a byte 0 in GBK or UTF-8; the line rules would end the
-    // text there and lose the rest.
-    if (std::memchr(text.data(), '\0', text.size())) {
-      return fail(Status::Refusal(source, kHoldsNul));
-    }
-    out.clear();
-    lines.Append(text, out);
-    if (last) lines.Finish(out);
-    if (Status status = replacement.Write(out); !status.ok()) return fail(std::move(status));
-    if (last) break;
-    if (!KeepGoing(progress, done, opened.size)) return fail(Status::Stopped(source));
-    std::memmove(in.data(), in.data() + begin, end - begin);
-    end -= begin;
-    begin = 0;
-    asked = std::min(kChunk, in.size() - end);
-    if ((n = ReadFull(fd, in.data() + end, asked)) < 0) {
-      return fail(Status::ReadError(source, errno));
-    }
-    end += static_cast<size_t>(n);
-    done += static_cast<std::uint64_t>(n);
+  if (Status status = WriteLines(source, fd, opened.size, transcoder, replacement, progress);
+      !status.ok()) {
+    return fail(std::move(status));
   }
   result.counts = transcoder.counts();
   result.status = replacement.Commit();

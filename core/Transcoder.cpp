@@ -216,17 +216,14 @@ size_t DecodeGbk(const unsigned char* in, size_t size, bool last, Out& writer) {
       if (!last) break;
       w.Bad();
       ++i;
-    } else if (gb18030::IsTrail(in[i + 1])) {
-      const char16_t code = table.pairs[byte << 8 | in[i + 1]];
-      if (code) {
-        w.Character(code);
-      } else {
-        w.Bad();
-      }
+    } else if (const char16_t code = table.pairs[byte << 8 | in[i + 1]]) {
+      // Looked up before the trail byte is tested: trail bytes fall on both sides of 0x7F
+      // at random, and a test of the two ranges is a branch the processor cannot predict.
+      w.Character(code);
       i += 2;
     } else {
-      w.Bad();
-      ++i;
+      w.Bad();  // a whole code without a character, or a lead byte without its trail
+      i += gb18030::IsTrail(in[i + 1]) ? 2 : 1;
     }
   }
   writer = w;
@@ -245,17 +242,9 @@ Transcoder::Progress Run(std::string_view in, bool last, char* out, TranscodeCou
   return {read, static_cast<size_t>(writer.out - out)};
 }
 
-// Big5 and HKSCS: a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0xA1-0xFE. The trail
-// bytes of a text fall in both ranges at random, so a test of the two ranges is a branch the
-// processor cannot predict; a look-up is not.
-constexpr std::array<bool, 256> kBig5Trails = [] {
-  std::array<bool, 256> trails{};
-  for (unsigned byte = 0x40; byte <= 0xFE; ++byte) trails[byte] = byte <= 0x7E || byte >= 0xA1;
-  return trails;
-}();
-
+// Big5 and HKSCS: a lead byte 0x81-0xFE and a trail byte 0x40-0x7E or 0xA1-0xFE.
 constexpr bool IsBig5Trail(unsigned char byte) {
-  return kBig5Trails[byte];
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
 }
 
 // GB18030's four-byte codes by their place in the sequence 81 30 81 30, 81 30 81 31, ...:
@@ -375,13 +364,18 @@ template <typename Out>
   }
 }
 
-// Writes what the pair lead << 8 | trail stands for.
+// Writes what the pair lead << 8 | trail stands for, if it is a code with a character: false
+// leaves it to the caller. Looked up before the trail byte is tested: trail bytes fall into the
+// ranges of a code at random, and a test of the ranges is a branch the processor cannot
+// predict.
 template <typename Out>
-[[gnu::always_inline]] inline void PutPair(Out& w, const DoubleByteCodes& codes, unsigned pair) {
+[[gnu::always_inline]] inline bool TryPair(Out& w, const DoubleByteCodes& codes, unsigned pair) {
   if constexpr (std::is_same_v<Out, GbkOut>) {
-    if (w.Code(codes.gbkPairs[pair])) return;
+    if (w.Code(codes.gbkPairs[pair])) return true;
   }
-  PutCode(w, codes, codes.pairs[pair]);
+  const char32_t code = codes.pairs[pair];
+  if (code) PutCode(w, codes, code);
+  return code != 0;
 }
 
 template <typename Out>
@@ -401,12 +395,11 @@ size_t DecodeBig5(const DoubleByteCodes& codes, const unsigned char* in, size_t 
       if (!last) break;
       w.Bad();
       ++i;
-    } else if (IsBig5Trail(in[i + 1])) {
-      PutPair(w, codes, byte << 8 | in[i + 1]);
+    } else if (TryPair(w, codes, byte << 8 | in[i + 1])) {
       i += 2;
     } else {
-      w.Bad();
-      ++i;
+      w.Bad();  // a whole code without a character, or a lead byte without its trail
+      i += IsBig5Trail(in[i + 1]) ? 2 : 1;
     }
   }
   writer = w;
@@ -425,10 +418,14 @@ size_t DecodeGb18030(const DoubleByteCodes& codes, const unsigned char* in, size
       ++i;
       continue;
     }
+    if (i + 1 < size && TryPair(w, codes, byte << 8 | in[i + 1])) {
+      i += 2;
+      continue;
+    }
     const size_t length = gb18030::CharacterLength(in + i, size - i);
     if (length == 0 && !last) break;
     if (length == 2) {
-      PutPair(w, codes, byte << 8 | in[i + 1]);
+      w.Bad();  // a code without a character
     } else if (length == 4) {
       const size_t index = FourByteIndex(in + i);
       if (index < kGb18030BmpCodes) {

@@ -61,6 +61,7 @@ class Transcoder {
   // The same, appending to out; returns the bytes read. May throw std::bad_alloc.
   std::size_t Convert(std::string_view in, bool last, std::string& out);
 
+  TextEncoding source() const { return source_; }
   const TranscodeCounts& counts() const { return counts_; }
 
  private:
