@@ -74,6 +74,13 @@ struct Utf8Out {
   }
   void Bmp(char32_t code) { out += utf8::Encode(code, out); }
   void Character(char32_t code) { out += utf8::Encode(code, out); }
+  // A character of two or three bytes, packed as PackUtf8 packs it.
+  void Packed(std::uint32_t packed) {
+    out[0] = static_cast<char>(packed);
+    out[1] = static_cast<char>(packed >> 8);
+    if (packed >> 24 == 3) out[2] = static_cast<char>(packed >> 16);
+    out += packed >> 24;
+  }
   // The bytes of a well-formed UTF-8 character, as they are.
   void Copy(const unsigned char* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(bytes[i]);
@@ -164,6 +171,9 @@ size_t DecodeUtf16(const unsigned char* in, size_t size, bool last, Out& writer)
 // single byte 0x80.
 struct GbkDecoding {
   std::array<char16_t, 0x10000> pairs{};  // lead << 8 | trail
+  // The same characters in UTF-8: their bytes from the lowest, and their count in the top
+  // byte; one look-up per character for a text on its way to UTF-8.
+  std::array<std::uint32_t, 0x10000> utf8Pairs{};
   char16_t euro = 0;
 };
 
@@ -188,6 +198,16 @@ const GbkDecoding& GbkTable() {
       const char16_t unit = k < units.size() ? units[k++] : cp936::kReplacement;
       decoding->pairs[lead << 8 | trail] = unit == cp936::kReplacement ? 0 : unit;
     });
+    for (size_t pair = 0; pair < decoding->pairs.size(); ++pair) {
+      char bytes[4] = {};
+      const std::uint32_t length = static_cast<std::uint32_t>(
+          decoding->pairs[pair] >= 0x80 ? utf8::Encode(decoding->pairs[pair], bytes) : 0);
+      if (length == 2 || length == 3) {
+        decoding->utf8Pairs[pair] = length << 24 | static_cast<unsigned char>(bytes[2]) << 16 |
+                                    static_cast<unsigned char>(bytes[1]) << 8 |
+                                    static_cast<unsigned char>(bytes[0]);
+      }
+    }
     const char16_t euro = cp936::ToUtf16("\x80")[0];
     decoding->euro = euro == cp936::kReplacement ? 0 : euro;
     return decoding;
@@ -216,14 +236,24 @@ size_t DecodeGbk(const unsigned char* in, size_t size, bool last, Out& writer) {
       if (!last) break;
       w.Bad();
       ++i;
-    } else if (const char16_t code = table.pairs[byte << 8 | in[i + 1]]) {
-      // Looked up before the trail byte is tested: trail bytes fall on both sides of 0x7F
-      // at random, and a test of the two ranges is a branch the processor cannot predict.
-      w.Character(code);
-      i += 2;
     } else {
-      w.Bad();  // a whole code without a character, or a lead byte without its trail
-      i += gb18030::IsTrail(in[i + 1]) ? 2 : 1;
+      // Looked up before the trail byte is tested: trail bytes fall on both sides of 0x7F at
+      // random, and a test of the two ranges is a branch the processor cannot predict.
+      const unsigned pair = byte << 8 | in[i + 1];
+      if constexpr (std::is_same_v<Out, Utf8Out>) {
+        if (const std::uint32_t packed = table.utf8Pairs[pair]) {
+          w.Packed(packed);
+          i += 2;
+          continue;
+        }
+      }
+      if (const char16_t code = table.pairs[pair]) {
+        w.Character(code);
+        i += 2;
+      } else {
+        w.Bad();  // a whole code without a character, or a lead byte without its trail
+        i += gb18030::IsTrail(in[i + 1]) ? 2 : 1;
+      }
     }
   }
   writer = w;
