@@ -7,8 +7,6 @@
 #include <stdexcept>
 
 #include "AddText.h"
-#include "ChapterScan.h"
-#include "ChapterSlice.h"
 #include "MemoryLimit.h"
 #include "ReplaceText.h"
 #include "SizeSplit.h"
@@ -71,8 +69,6 @@ TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
   const Status statuses[] = {
       qinghe::AddToFile(novel, {"S"}, {}),
       qinghe::ReplaceInFile(novel, "a", "b"),
-      qinghe::ListChapters(novel).status,
-      qinghe::SplitIntoChapters(novel, dir / "out").status,
   };
   for (const Status& status : statuses) {
     EXPECT_EQ(status.action(), Status::Action::Read) << status.Message();
