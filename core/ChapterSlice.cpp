@@ -218,6 +218,8 @@ ChapterSplit SplitIntoChapters(const std::filesystem::path& novel,
         return files.result();
       }
       written = heading.offset;
+      // After each chapter too: a piece may hold thousands of them.
+      if (!KeepGoing(progress, written, scanner.size())) return files.Stop(Status::Stopped(novel));
     }
     if (found) {
       if (!files.Write(piece.substr(written - base))) return files.result();

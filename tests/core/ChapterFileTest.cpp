@@ -216,13 +216,14 @@ TEST(ChapterFile, StopsAndChangesKeepTheCompleteFiles) {
             "");
   struct Case {
     const char* what;
-    bool (*progress)(const fs::path& novel);  // called after the first piece
+    bool (*progress)(const fs::path& novel, std::uint64_t done);
     std::string message;
   } cases[] = {
-      {"stopped", [](const fs::path&) { return false; }, "已取消。"},
+      {"stopped in the second piece",
+       [](const fs::path&, std::uint64_t done) { return done < (5 << 20); }, "已取消。"},
       {"shortened meanwhile",
-       [](const fs::path& file) {
-         fs::resize_file(file, 5 << 20);
+       [](const fs::path& file, std::uint64_t done) {
+         if (done > (1 << 20) && fs::file_size(file) > (5 << 20)) fs::resize_file(file, 5 << 20);
          return true;
        },
        "读取时文件被其他程序改动了"},
@@ -233,10 +234,10 @@ TEST(ChapterFile, StopsAndChangesKeepTheCompleteFiles) {
     fs::create_directory(dir / "out");
     const ChapterSplit split =
         SplitIntoChapters(file, dir / "out", Preset("zhang"),
-                          [&](std::uint64_t, std::uint64_t) { return c.progress(file); });
+                          [&](std::uint64_t done, std::uint64_t) { return c.progress(file, done); });
     EXPECT_NE(split.status.Message().find(c.message), std::string::npos) << split.status.Message();
-    EXPECT_EQ(split.status.stopped(), std::string_view(c.what) == "stopped");
-    EXPECT_GT(split.filesWritten, 10u) << c.what;
+    EXPECT_EQ(split.status.stopped(), std::string_view(c.message) == "已取消。");
+    EXPECT_GT(split.filesWritten, 1000u) << c.what;
     EXPECT_EQ(Files(dir / "out").size(), split.filesWritten) << c.what;
     // What was written ends where a chapter ends.
     const std::string joined = Joined(dir / "out");
