@@ -191,10 +191,13 @@ void ChapterSplitDialog::EditPattern() {
 
 void ChapterSplitDialog::OpenNovel() {
   const QString path = Desktop::Current().OpenFile(this, QStringLiteral("选择需要分割的文件"));
-  if (path.isEmpty()) return;
-  chosenChapterNovel = path;
-  listedNovel_ = path;
-  setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
+  if (!path.isEmpty()) OpenNovelFile(path);
+}
+
+void ChapterSplitDialog::OpenNovelFile(const QString& novel) {
+  chosenChapterNovel = novel;
+  listedNovel_ = novel;
+  setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(novel).fileName());
   ListChapters(true);
 }
 
