@@ -10,6 +10,7 @@ int RunChapterSplit(int argc, char** argv);
 int RunRules(int argc, char** argv);
 int RunMerge(int argc, char** argv);
 int RunConvert(int argc, char** argv);
+int RunDetect(int argc, char** argv);
 int RunReplace(int argc, char** argv);
 int RunAdd(int argc, char** argv);
 int RunBatch(int argc, char** argv);

@@ -19,7 +19,6 @@ inline constexpr char kMergeOneFile[] = "需要合并的文件数量应大于1�
 inline constexpr char kMergeDone[] = "恭喜，文件合并成功！";
 
 inline constexpr char kConvertSourceMissing[] = "要转换的文件不存在，请重新选择!";
-inline constexpr char kConvertUndecodable[] = "文件编码有误，无法转换!";
 inline constexpr char kConvertDone[] = "转换成功!";
 
 inline constexpr char kAddFilesFirst[] = "请先添加文件！";
