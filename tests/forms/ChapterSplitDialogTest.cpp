@@ -317,7 +317,9 @@ class ChapterSplitDialogTest : public QObject {
 
     desktop.openFiles.enqueue(Q(dir.Write("utf16.txt", std::string("\xFF\xFE\x2C\x7B\0\0", 6))));
     Click(Child<QPushButton>(&dialog, "BtnAddFile"));
-    QCOMPARE(desktop.last().text, QString::fromUtf8(qinghe::messages::kUtf16ConvertFirst));
+    QCOMPARE(desktop.last().text,
+             QStringLiteral("请先把 UTF-16 文件转换为 GBK 或 UTF-8，再按章节分割：\n") +
+                 Q(dir / "utf16.txt"));
     QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Warning);
     QCOMPARE(Child<QTreeWidget>(&dialog, "LvChapers")->topLevelItemCount(), 0);
   }
