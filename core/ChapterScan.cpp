@@ -22,7 +22,10 @@ Status ChapterScanner::Open(const std::filesystem::path& novel, const HeadingRul
   encoding_ = detected.encoding;
   markLength_ = detected.markLength;
   const std::optional<PatternEncoding> code = PatternEncodingFor(encoding_);
-  if (!code) return status_ = Status::Refusal(novel, messages::kUtf16ConvertFirst);
+  if (!code) {
+    return status_ = Status::Refusal(novel, std::string(messages::kUtf16ConvertFirst) +
+                                                "，再按章节分割：\n" + novel.string());
+  }
   pattern_.emplace(rule.pattern, *code, rule.style);
   if (!pattern_->ok()) return status_ = Status::Refusal(novel, pattern_->error().Message());
   return status_;

@@ -10,9 +10,9 @@ inline constexpr char kSplitFailed[] = "分割文件失败!";
 inline constexpr char kNoChapters[] = "此小说文件不能按章节分割!";
 inline constexpr char kChaptersDone[] = "恭喜，小说文件分割完成！";
 
-// A UTF-16 novel: the engines that keep a novel's encoding do not work in this one.
-inline constexpr char kUtf16ConvertFirst[] =
-    "这是 UTF-16 编码的文件，请先用“编码转换”转为 GBK 或 UTF-8 再处理！";
+// A UTF-16 novel: the engines that keep a novel's encoding do not work in this one. Callers
+// add what they would have done and the file.
+inline constexpr char kUtf16ConvertFirst[] = "请先把 UTF-16 文件转换为 GBK 或 UTF-8";
 
 inline constexpr char kMergeNoFiles[] = "没有需要合并的文件，请先选择！";
 inline constexpr char kMergeOneFile[] = "需要合并的文件数量应大于1，请继续选择文件！";

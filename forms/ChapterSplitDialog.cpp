@@ -191,22 +191,29 @@ void ChapterSplitDialog::EditPattern() {
 
 void ChapterSplitDialog::OpenNovel() {
   const QString path = Desktop::Current().OpenFile(this, QStringLiteral("选择需要分割的文件"));
-  if (path.isEmpty()) return;
-  chosenChapterNovel = path;
-  listedNovel_ = path;
-  setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
+  if (!path.isEmpty()) OpenNovelFile(path);
+}
+
+void ChapterSplitDialog::OpenNovelFile(const QString& novel) {
+  chosenChapterNovel = novel;
+  listedNovel_ = novel;
+  setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(novel).fileName());
   ListChapters(true);
 }
 
 void ChapterSplitDialog::ListChapters(bool announceEmpty) {
   chapterList_->clear();
   countLine_->clear();
-  const std::optional<HeadingRule> rule = ChosenRule();
-  if (!rule) return;  // the pattern says why it cannot be used
+  const int index = ruleBox_->currentIndex();
+  const bool custom = index == ruleBox_->count() - 1;
+  if (custom && pattern_.empty()) return;
+  // A typed pattern is tried even when it did not compile for the last novel's encoding: this
+  // novel's may take it.
+  const HeadingRule rule = custom ? CustomRule(pattern_) : PresetRules()[index];
   ChapterList list;
   const bool finished =
       RunInBackground(this, QStringLiteral("正在查找章节…"), [&](const ProgressFn& progress) {
-        list = FindChapters(ToNativePath(listedNovel_), *rule, progress);
+        list = FindChapters(ToNativePath(listedNovel_), rule, progress);
       });
   encoding_ = list.encoding;
   // A pattern that this novel's encoding cannot take is shown beside it, not in a message.

@@ -30,6 +30,9 @@ class ChapterSplitDialog : public QDialog {
  public:
   explicit ChapterSplitDialog(QWidget* parent = nullptr);
 
+  // Opens novel as if it was picked with "打开文件": remembers it and lists its headings.
+  void OpenNovelFile(const QString& novel);
+
  private:
   void OpenNovel();
   void Split();

@@ -232,9 +232,9 @@ TEST(ChapterFile, StopsAndChangesKeepTheCompleteFiles) {
     TempDir dir;
     const fs::path file = dir.Write("novel.txt", novel);
     fs::create_directory(dir / "out");
-    const ChapterSplit split =
-        SplitIntoChapters(file, dir / "out", Preset("zhang"),
-                          [&](std::uint64_t done, std::uint64_t) { return c.progress(file, done); });
+    const ChapterSplit split = SplitIntoChapters(
+        file, dir / "out", Preset("zhang"),
+        [&](std::uint64_t done, std::uint64_t) { return c.progress(file, done); });
     EXPECT_NE(split.status.Message().find(c.message), std::string::npos) << split.status.Message();
     EXPECT_EQ(split.status.stopped(), std::string_view(c.message) == "已取消。");
     EXPECT_GT(split.filesWritten, 1000u) << c.what;

@@ -317,9 +317,37 @@ class ChapterSplitDialogTest : public QObject {
 
     desktop.openFiles.enqueue(Q(dir.Write("utf16.txt", std::string("\xFF\xFE\x2C\x7B\0\0", 6))));
     Click(Child<QPushButton>(&dialog, "BtnAddFile"));
-    QCOMPARE(desktop.last().text, QString::fromUtf8(qinghe::messages::kUtf16ConvertFirst));
+    QCOMPARE(desktop.last().text,
+             QStringLiteral("请先把 UTF-16 文件转换为 GBK 或 UTF-8，再按章节分割：\n") +
+                 Q(dir / "utf16.txt"));
     QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Warning);
     QCOMPARE(Child<QTreeWidget>(&dialog, "LvChapers")->topLevelItemCount(), 0);
+  }
+
+  // A pattern is checked for the encoding of the novel: \p works in a UTF-8 novel only.
+  void PatternIsCheckedForTheNovelsOwnEncoding() {
+    ScriptedDesktop desktop;
+    TempDir dir;
+    qinghe::ChapterSplitDialog dialog;
+    dialog.show();
+    auto* rules = Child<QComboBox>(&dialog, "CmbRule");
+    auto* error = Child<QLabel>(&dialog, "LblPatternError");
+    rules->setCurrentIndex(rules->count() - 1);
+    Type(Child<QLineEdit>(&dialog, "TxtPattern"), QStringLiteral("^第\\p{Han}章"));
+    QVERIFY(error->isVisible());  // no novel yet: GBK
+    QVERIFY(error->text().contains(QStringLiteral("GBK")));
+
+    desktop.openFiles.enqueue(Q(dir.Write("utf8.txt", "前言\n第一章 爱恨情仇\n正文\n")));
+    Click(Child<QPushButton>(&dialog, "BtnAddFile"));
+    QVERIFY(!error->isVisible());
+    QCOMPARE(Rows(dialog), QStringList{QStringLiteral("1|第一章 爱恨情仇")});
+    QVERIFY(desktop.shown.isEmpty());
+
+    desktop.openFiles.enqueue(Q(dir.Write("gbk.txt", Gbk("前言\n第一章 爱恨情仇\n正文\n"))));
+    Click(Child<QPushButton>(&dialog, "BtnAddFile"));
+    QVERIFY(error->isVisible());
+    QCOMPARE(Child<QTreeWidget>(&dialog, "LvChapers")->topLevelItemCount(), 0);
+    QVERIFY(desktop.shown.isEmpty());  // shown beside the pattern, not in a message
   }
 
   // 取消 stops a long cut: the chapter files already written stay, and the message says how
