@@ -19,10 +19,11 @@
 namespace qinghe {
 namespace {
 
-// Bytes read from a file at a time; the memory of an edit does not grow with the file.
-constexpr std::size_t kChunk = 1 << 20;
+// Bytes read from a file at a time, small enough to stay in the cache while they are edited;
+// the memory of an edit does not grow with the file.
+constexpr std::size_t kChunk = 256 << 10;
 // Output is collected into writes of about this size.
-constexpr std::size_t kWriteSize = 1 << 20;
+constexpr std::size_t kWriteSize = 256 << 10;
 
 constexpr char kNothingChanged[] = "，未修改任何文件。";
 

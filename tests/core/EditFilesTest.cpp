@@ -145,8 +145,8 @@ TEST(EditFiles, KeepsEachFileInItsEncoding) {
   EXPECT_EQ(ReadBytes(file), IconvText("㐀😀" + kProse.substr(9), "GB18030", "UTF-8"));
 }
 
-// Files are read a MiB at a time: occurrences and line ends around those places come out
-// as the whole-text edits give them.
+// Files are read in pieces of a fraction of a MiB: occurrences and line ends around every MiB
+// come out as the whole-text edits give them.
 TEST(EditFiles, BigFilesGiveWhatTheWholeTextGives) {
   std::string text = GbkNovel(3 << 20);
   for (size_t mib = 0; mib <= 3; ++mib) {
@@ -201,7 +201,7 @@ TEST(EditFiles, AUtf8NovelTakesTheEditsOfItsGbkTwin) {
 
 TEST(EditFiles, LeavesAFileWithANulByteAsItIs) {
   TempDir dir;
-  // The NUL lies in the third read of the file: the parts before it were already edited.
+  // The NUL lies in a late read of the file: the parts before it were already edited.
   const std::string withNul = GbkNovel(3 << 20) + "\0tail"s;
   const std::vector<fs::path> files = {dir.Write("1.txt", "x"), dir.Write("nul.txt", withNul),
                                        dir.Write("3.txt", "y")};
