@@ -19,8 +19,8 @@ inline constexpr char kDefaultChar = '?';
 // What a GBK byte sequence that is not a character decodes to.
 inline constexpr char16_t kReplacement = u'\uFFFD';
 
-// GBK bytes to UTF-16 / UTF-8. A lead byte followed by a trail byte (0x40-0x7E, 0x80-0xFE) that
-// maps to nothing becomes one kReplacement for the pair; a lead byte without a trail byte, and
+// GBK bytes to UTF-16 / UTF-8. A lead byte followed by a trail byte (0x40-0x7E, 0x80-0xFE) that maps
+// to nothing becomes one kReplacement for the pair; a lead byte without a trail byte, and
 // 0xFF, become one kReplacement for that byte alone.
 std::u16string ToUtf16(std::string_view gbk);
 std::string ToUtf8(std::string_view gbk);
