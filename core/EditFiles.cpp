@@ -191,8 +191,9 @@ EditedFiles EditEachFile(const std::vector<std::filesystem::path>& files,
     if (found.error == 0) target.detected = found.detected;  // else its read fails in turn
     const TextEncoding encoding = target.detected.encoding;
     if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) {
-      return {Status::Refusal(file, std::string("请先把 UTF-16 文件转换为 GBK 或 UTF-8") +
-                                        kNothingChanged + "\n" + file.string())};
+      std::string message = messages::kUtf16ConvertFirst;
+      message.append("\n").append(file.string());
+      return {Status::Refusal(file, std::move(message))};
     }
     if (!textsIn.contains(encoding)) {
       EncodedTexts encoded = EncodeTexts(typedTexts, encoding, file);
