@@ -165,6 +165,7 @@ CaselessPattern::Finder::Finder(const CaselessPattern& pattern, std::string_view
                  : std::min(limit, text.size() - pattern.size() + 1)) {}
 
 std::size_t CaselessPattern::Finder::Next(std::size_t from) const {
+  if (from >= limit_) return std::string_view::npos;  // an empty pattern among others
   const std::string& upper = pattern_.upper_;
   const std::string& lower = pattern_.lower_;
   const std::size_t last = upper.size() - 1;

@@ -126,11 +126,10 @@ Status CheckTypedText(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
     const utf8::Next next = utf8::NextCharacter(bytes + i, text.size() - i);
-    if (next.step != utf8::Step::Character) {
-      return Status::Refusal({}, std::string("文字不是有效的 UTF-8") + kNothingChanged);
-    }
-    if (bytes[i] == 0)
-      return Status::Refusal({}, std::string("文字中不能有 NUL 字符") + kNothingChanged);
+    const char* fault = next.step != utf8::Step::Character ? "文字不是有效的 UTF-8"
+                        : bytes[i] == 0                    ? "文字中不能有 NUL 字符"
+                                                           : nullptr;
+    if (fault) return Status::Refusal({}, std::string(fault) + kNothingChanged);
     i += next.length;
   }
   return {};

@@ -159,7 +159,7 @@ TEST(ReplaceText, PiecesGiveTheWholeTextResult) {
     const auto atoms = Atoms(encoding);
     for (int round = 0; round < 3000; ++round) {
       const std::string text = RandomText(random, atoms, 0, 30);
-      const std::string find = RandomText(random, atoms, 1, 3);
+      const std::string find = RandomText(random, atoms, round % 100 == 0 ? 0 : 1, 3);
       const std::string replaceWith = round % 5 == 0 ? "\n" : RandomText(random, atoms, 0, 2);
       const std::string whole = ReplaceText(text, find, replaceWith, encoding);
       for (const auto& sizes : cuts) {
