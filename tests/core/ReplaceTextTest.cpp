@@ -86,8 +86,8 @@ std::vector<std::string> Atoms(TextEncoding encoding) {
   return atoms;
 }
 
-std::string RandomText(std::mt19937& random, const std::vector<std::string>& atoms,
-                       size_t minAtoms, size_t maxAtoms) {
+std::string RandomText(std::mt19937& random, const std::vector<std::string>& atoms, size_t minAtoms,
+                       size_t maxAtoms) {
   std::string text;
   for (size_t n = minAtoms + random() % (maxAtoms - minAtoms + 1); n > 0; --n) {
     text += atoms[random() % atoms.size()];
