@@ -47,3 +47,14 @@ drop_caches_if_root() {
     echo 1 >/proc/sys/vm/drop_caches 2>/dev/null || true
   fi
 }
+
+# tmpfs_dir: prints a folder on tmpfs (/dev/shm) for the files a benchmark rewrites, so that
+# the disk does not decide the figures; bench/out when there is no /dev/shm.
+tmpfs_dir() {
+  local dir=$OUT
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    dir=/dev/shm/qinghe-bench-$(id -u)
+    mkdir -p "$dir"
+  fi
+  echo "$dir"
+}

@@ -18,6 +18,10 @@ void TextAdder::Begin(const TextSink& sink) {
 }
 
 void TextAdder::Append(std::string_view piece, const TextSink& sink) {
+  if (lines_.TakeUnchanged(piece)) {
+    if (!piece.empty()) sink(piece);
+    return;
+  }
   lines_.Append(piece, buffer_);
   if (!buffer_.empty()) sink(buffer_);
   buffer_.clear();

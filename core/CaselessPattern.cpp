@@ -1,6 +1,8 @@
 #include "CaselessPattern.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -12,8 +14,6 @@
 
 namespace qinghe {
 namespace {
-
-constexpr std::size_t kNotSearched = std::string_view::npos;
 
 // A letter in both cases, as the bytes of one encoding (the same number of both).
 struct CasePair {
@@ -87,6 +87,36 @@ std::size_t CharacterLengthAt(std::string_view text, std::size_t i, TextEncoding
   }
 }
 
+// The first position p in [from, limit) where text[p] is one of firsts and text[p + distance]
+// one of lasts, or limit: both ends of a pattern, sixteen positions at a time. text holds
+// limit - 1 + distance bytes.
+std::size_t FindEnds(const char* text, std::size_t from, std::size_t limit, const char firsts[2],
+                     const char lasts[2], std::size_t distance) {
+  using Bytes = char __attribute__((vector_size(16)));
+  const Bytes first0 = Bytes{} + firsts[0], first1 = Bytes{} + firsts[1];
+  const Bytes last0 = Bytes{} + lasts[0], last1 = Bytes{} + lasts[1];
+  std::size_t p = from;
+  for (; p + sizeof(Bytes) <= limit; p += sizeof(Bytes)) {
+    Bytes front, back;
+    std::memcpy(&front, text + p, sizeof front);
+    std::memcpy(&back, text + p + distance, sizeof back);
+    const auto hits = ((front == first0) | (front == first1)) & ((back == last0) | (back == last1));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    for (int half = 0; half < 2; ++half) {
+      if (halves[half] == 0) continue;
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[half])
+                                                                 : std::countl_zero(halves[half]);
+      return p + 8 * half + static_cast<std::size_t>(bit / 8);
+    }
+  }
+  for (; p < limit; ++p) {
+    const char front = text[p], back = text[p + distance];
+    if ((front == firsts[0] || front == firsts[1]) && (back == lasts[0] || back == lasts[1])) break;
+  }
+  return p;
+}
+
 }  // namespace
 
 CaselessPattern::CaselessPattern(std::string_view text, TextEncoding encoding) {
@@ -112,12 +142,6 @@ CaselessPattern::CaselessPattern(std::string_view text, TextEncoding encoding) {
     }
     i += length;
   }
-  for (const Segment& segment : segments_) {
-    if (!segment.caseless && segment.length > anchorLength_) {
-      anchorOffset_ = segment.offset;
-      anchorLength_ = segment.length;
-    }
-  }
 }
 
 bool CaselessPattern::MatchesAt(const char* p) const {
@@ -138,41 +162,21 @@ CaselessPattern::Finder::Finder(const CaselessPattern& pattern, std::string_view
       text_(text),
       limit_(pattern.empty() || text.size() < pattern.size()
                  ? 0
-                 : std::min(limit, text.size() - pattern.size() + 1)),
-      nextFirst_{kNotSearched, kNotSearched} {}
+                 : std::min(limit, text.size() - pattern.size() + 1)) {}
 
-std::size_t CaselessPattern::Finder::Next(std::size_t from) {
+std::size_t CaselessPattern::Finder::Next(std::size_t from) const {
+  if (from >= limit_) return std::string_view::npos;  // an empty pattern among others
+  const std::string& upper = pattern_.upper_;
+  const std::string& lower = pattern_.lower_;
+  const std::size_t last = upper.size() - 1;
+  const char firsts[2] = {upper.front(), lower.front()}, lasts[2] = {upper[last], lower[last]};
   while (from < limit_) {
-    const std::size_t p = NextCandidate(from);
-    if (p == std::string_view::npos) break;
+    const std::size_t p = FindEnds(text_.data(), from, limit_, firsts, lasts, last);
+    if (p == limit_) break;
     if (pattern_.MatchesAt(text_.data() + p)) return p;
     from = p + 1;
   }
   return std::string_view::npos;
-}
-
-// A position below the limit where the anchor, or the first byte of the first letter in
-// either case, occurs.
-std::size_t CaselessPattern::Finder::NextCandidate(std::size_t from) {
-  const char* const text = text_.data();
-  if (pattern_.anchorLength_ > 0) {
-    const char* begin = text + from + pattern_.anchorOffset_;
-    const char* end = text + limit_ - 1 + pattern_.anchorOffset_ + pattern_.anchorLength_;
-    const void* hit =
-        ::memmem(begin, static_cast<std::size_t>(end - begin),
-                 pattern_.upper_.data() + pattern_.anchorOffset_, pattern_.anchorLength_);
-    if (!hit) return std::string_view::npos;
-    return static_cast<std::size_t>(static_cast<const char*>(hit) - text) - pattern_.anchorOffset_;
-  }
-  const char firsts[2] = {pattern_.upper_[0], pattern_.lower_[0]};
-  for (int i = 0; i < (firsts[0] == firsts[1] ? 1 : 2); ++i) {
-    if (nextFirst_[i] != kNotSearched && nextFirst_[i] >= from) continue;
-    const void* hit = std::memchr(text + from, firsts[i], limit_ - from);
-    nextFirst_[i] = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : limit_;
-  }
-  const std::size_t p =
-      firsts[0] == firsts[1] ? nextFirst_[0] : std::min(nextFirst_[0], nextFirst_[1]);
-  return p < limit_ ? p : std::string_view::npos;
 }
 
 }  // namespace qinghe

@@ -32,16 +32,12 @@ class CaselessPattern {
    public:
     Finder(const CaselessPattern& pattern, std::string_view text, std::size_t limit);
     // The first position p >= from (and below the limit) where the pattern occurs, or npos.
-    // from never goes back from one call to the next.
-    std::size_t Next(std::size_t from);
+    std::size_t Next(std::size_t from) const;
 
    private:
-    std::size_t NextCandidate(std::size_t from);
-
     const CaselessPattern& pattern_;
     const std::string_view text_;
     const std::size_t limit_;
-    std::size_t nextFirst_[2];  // where each first byte occurs next, from the last search
   };
 
  private:
@@ -56,9 +52,6 @@ class CaselessPattern {
   std::string upper_;  // the pattern with its letters as capitals
   std::string lower_;  // the same with its letters small
   std::vector<Segment> segments_;
-  // The longest exact segment, found with memmem; without one, the first bytes of the first
-  // letter in both cases, found with memchr.
-  std::size_t anchorOffset_ = 0, anchorLength_ = 0;
 };
 
 }  // namespace qinghe

@@ -19,10 +19,11 @@
 namespace qinghe {
 namespace {
 
-// Bytes read from a file at a time; the memory of an edit does not grow with the file.
-constexpr std::size_t kChunk = 1 << 20;
+// Bytes read from a file at a time, small enough to stay in the cache while they are edited;
+// the memory of an edit does not grow with the file.
+constexpr std::size_t kChunk = 256 << 10;
 // Output is collected into writes of about this size.
-constexpr std::size_t kWriteSize = 1 << 20;
+constexpr std::size_t kWriteSize = 256 << 10;
 
 constexpr char kNothingChanged[] = "，未修改任何文件。";
 
@@ -125,11 +126,10 @@ Status CheckTypedText(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
     const utf8::Next next = utf8::NextCharacter(bytes + i, text.size() - i);
-    if (next.step != utf8::Step::Character) {
-      return Status::Refusal({}, std::string("文字不是有效的 UTF-8") + kNothingChanged);
-    }
-    if (bytes[i] == 0)
-      return Status::Refusal({}, std::string("文字中不能有 NUL 字符") + kNothingChanged);
+    const char* fault = next.step != utf8::Step::Character ? "文字不是有效的 UTF-8"
+                        : bytes[i] == 0                    ? "文字中不能有 NUL 字符"
+                                                           : nullptr;
+    if (fault) return Status::Refusal({}, std::string(fault) + kNothingChanged);
     i += next.length;
   }
   return {};
@@ -190,8 +190,9 @@ EditedFiles EditEachFile(const std::vector<std::filesystem::path>& files,
     if (found.error == 0) target.detected = found.detected;  // else its read fails in turn
     const TextEncoding encoding = target.detected.encoding;
     if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) {
-      return {Status::Refusal(file, std::string("请先把 UTF-16 文件转换为 GBK 或 UTF-8") +
-                                        kNothingChanged + "\n" + file.string())};
+      std::string message = messages::kUtf16ConvertFirst;
+      message.append("\n").append(file.string());
+      return {Status::Refusal(file, std::move(message))};
     }
     if (!textsIn.contains(encoding)) {
       EncodedTexts encoded = EncodeTexts(typedTexts, encoding, file);

@@ -44,9 +44,14 @@ void TextReplacer::Finish(const TextSink& sink) {
 // in it: an occurrence near the end may go on in the next piece, and whether one begins
 // inside a character may depend on the bytes after it.
 void TextReplacer::Replace(bool last, const TextSink& sink) {
+  if (pattern_.empty()) {  // nothing to find: the text in lines as it is
+    Emit(text_, sink);
+    text_.clear();
+    return;
+  }
   const std::string_view text = text_;
   const std::size_t size = text.size();
-  const std::size_t hold = pattern_.empty() ? 0 : pattern_.size() - 1 + kCharacterLookahead;
+  const std::size_t hold = pattern_.size() - 1 + kCharacterLookahead;
   const std::size_t decided = last ? size : size - std::min(size, hold);
   std::size_t from = searchFrom_, passed = searchFrom_;
   CaselessPattern::Finder finder(pattern_, text, decided);

@@ -76,7 +76,28 @@ void AppendNormalizedLines(std::string_view text, std::string& out) {
   normalizer.Finish(out);
 }
 
+bool LineNormalizer::TakeUnchanged(std::string_view piece) {
+  if (piece.empty()) return !ended_;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  const size_t size = piece.size();
+  if (ended_ || afterCr_ || bytes[0] == '\n' || bytes[size - 1] == '\r') return false;
+  // One branch-free pass the compiler turns into vector code: a CR not followed by LF, an LF
+  // not after CR, or a NUL.
+  unsigned char changed = bytes[size - 1] == '\0';
+  for (size_t i = 0; i + 1 < size; ++i) {
+    changed |= static_cast<unsigned char>((bytes[i] == '\r') ^ (bytes[i + 1] == '\n')) |
+               static_cast<unsigned char>(bytes[i] == '\0');
+  }
+  if (changed) return false;
+  midLine_ = bytes[size - 1] != '\n';
+  return true;
+}
+
 void LineNormalizer::Append(std::string_view piece, std::string& out) {
+  if (TakeUnchanged(piece)) {
+    out.append(piece);
+    return;
+  }
   if (ended_) return;
   if (const std::string_view whole = UpToNul(piece); whole.size() < piece.size()) {
     piece = whole;

@@ -26,6 +26,12 @@ class LineNormalizer {
   void Append(std::string_view piece, std::string& out);
   void Finish(std::string& out);
 
+  // Takes piece as Append would when the rules leave it as it is (its line ends are all
+  // CR LF, it holds no NUL, and it neither begins with LF nor ends in CR): true, and piece is
+  // the text to write. Otherwise false, and nothing is taken. Novels mostly are like that:
+  // their text need not be copied.
+  bool TakeUnchanged(std::string_view piece);
+
  private:
   bool ended_ = false;    // a NUL ended the text: the rest is dropped
   bool afterCr_ = false;  // the last byte was CR: an LF right after it ends no further line

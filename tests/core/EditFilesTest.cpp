@@ -11,6 +11,7 @@
 #include "EditFiles.h"
 #include "FileSizeLimit.h"
 #include "IconvText.h"
+#include "Messages.h"
 #include "ReplaceText.h"
 #include "TempDir.h"
 #include "Utf8.h"
@@ -73,6 +74,8 @@ TEST(EditFiles, RefusesBeforeAnyFileIsTouched) {
                         "a\0b\0"s;
   const fs::path gbkFile = dir.Write("gbk.txt", gbk), big5File = dir.Write("big5.txt", big5),
                  utf16File = dir.Write("utf16.txt", utf16);
+  const std::string convertFirst =
+      std::string(qinghe::messages::kUtf16ConvertFirst).append("\n").append(utf16File.string());
   enum class Edit { Replace, Add };
   struct Case {
     Edit edit;
@@ -84,16 +87,8 @@ TEST(EditFiles, RefusesBeforeAnyFileIsTouched) {
       {Edit::Replace, {gbkFile}, "a", "x😀", "“😀”无法用 GBK 编码表示，未修改任何文件。"},
       {Edit::Add, {gbkFile}, "", "结尾\n😀", "“😀”无法用 GBK 编码表示，未修改任何文件。"},
       {Edit::Add, {gbkFile, big5File}, "们", "", "“们”无法用 Big5 编码表示，未修改任何文件。"},
-      {Edit::Add,
-       {gbkFile, utf16File},
-       "S",
-       "",
-       "请先把 UTF-16 文件转换为 GBK 或 UTF-8，未修改任何文件。\n" + utf16File.string()},
-      {Edit::Replace,
-       {gbkFile, utf16File},
-       "a",
-       "b",
-       "请先把 UTF-16 文件转换为 GBK 或 UTF-8，未修改任何文件。\n" + utf16File.string()},
+      {Edit::Add, {gbkFile, utf16File}, "S", "", convertFirst},
+      {Edit::Replace, {gbkFile, utf16File}, "a", "b", convertFirst},
       {Edit::Replace, {gbkFile}, "a\xFF", "b", "文字不是有效的 UTF-8，未修改任何文件。"},
       {Edit::Add, {gbkFile}, "a\0b"s, "", "文字中不能有 NUL 字符，未修改任何文件。"},
       {Edit::Add, {}, "S", "E", "请先添加文件！"},
@@ -145,8 +140,8 @@ TEST(EditFiles, KeepsEachFileInItsEncoding) {
   EXPECT_EQ(ReadBytes(file), IconvText("㐀😀" + kProse.substr(9), "GB18030", "UTF-8"));
 }
 
-// Files are read a MiB at a time: occurrences and line ends around those places come out
-// as the whole-text edits give them.
+// Files are read in pieces of a fraction of a MiB: occurrences and line ends around every MiB
+// come out as the whole-text edits give them.
 TEST(EditFiles, BigFilesGiveWhatTheWholeTextGives) {
   std::string text = GbkNovel(3 << 20);
   for (size_t mib = 0; mib <= 3; ++mib) {
@@ -201,7 +196,7 @@ TEST(EditFiles, AUtf8NovelTakesTheEditsOfItsGbkTwin) {
 
 TEST(EditFiles, LeavesAFileWithANulByteAsItIs) {
   TempDir dir;
-  // The NUL lies in the third read of the file: the parts before it were already edited.
+  // The NUL lies in a late read of the file: the parts before it were already edited.
   const std::string withNul = GbkNovel(3 << 20) + "\0tail"s;
   const std::vector<fs::path> files = {dir.Write("1.txt", "x"), dir.Write("nul.txt", withNul),
                                        dir.Write("3.txt", "y")};

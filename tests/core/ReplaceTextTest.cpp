@@ -86,8 +86,8 @@ std::vector<std::string> Atoms(TextEncoding encoding) {
   return atoms;
 }
 
-std::string RandomText(std::mt19937& random, const std::vector<std::string>& atoms,
-                       size_t minAtoms, size_t maxAtoms) {
+std::string RandomText(std::mt19937& random, const std::vector<std::string>& atoms, size_t minAtoms,
+                       size_t maxAtoms) {
   std::string text;
   for (size_t n = minAtoms + random() % (maxAtoms - minAtoms + 1); n > 0; --n) {
     text += atoms[random() % atoms.size()];
@@ -159,7 +159,7 @@ TEST(ReplaceText, PiecesGiveTheWholeTextResult) {
     const auto atoms = Atoms(encoding);
     for (int round = 0; round < 3000; ++round) {
       const std::string text = RandomText(random, atoms, 0, 30);
-      const std::string find = RandomText(random, atoms, 1, 3);
+      const std::string find = RandomText(random, atoms, round % 100 == 0 ? 0 : 1, 3);
       const std::string replaceWith = round % 5 == 0 ? "\n" : RandomText(random, atoms, 0, 2);
       const std::string whole = ReplaceText(text, find, replaceWith, encoding);
       for (const auto& sizes : cuts) {
