@@ -20,9 +20,12 @@ std::string AddText(std::string_view content, const std::vector<std::string_view
 
 Status AddToFile(const std::filesystem::path& file, const std::vector<std::string_view>& startLines,
                  const std::vector<std::string_view>& endLines) try {
+  // Locked before it is read, so that another run's edit is not lost in between.
+  FileReplacement replacement(file);
+  if (Status locked = replacement.Lock(); !locked.ok()) return locked;
   const FileContent read = ReadWholeFile(file);
   if (!read.status.ok()) return read.status;
-  return ReplaceFileContent(file, AddText(read.bytes, startLines, endLines));
+  return ReplaceFileContent(replacement, AddText(read.bytes, startLines, endLines));
 } catch (...) {  // no memory for the new content
   return Status::FromCurrentException(Status::Action::Write, file);
 }

@@ -215,10 +215,13 @@ Status CheckConversionSource(const std::filesystem::path& source) {
 Status ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target) try {
   constexpr size_t kChunk = kConversionChunk;
   auto readFailure = [&](int error) { return Status::ReadError(source, error); };
+  // The target is locked before the source is opened: converted in place, it is read only
+  // once no other run is rewriting it.
+  FileReplacement replacement(target);
+  if (Status locked = replacement.Lock(); !locked.ok()) return locked;
   const UniqueFd fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return readFailure(errno);
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
-  FileReplacement replacement(target);
   if (Status opened = replacement.Open(); !opened.ok()) return opened;
 
   // in[begin, end) holds what was read but not yet decoded: the rest of a character cut

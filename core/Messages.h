@@ -23,6 +23,9 @@ inline constexpr char kFindTextEmpty[] = "原字符不能为空，请重新输�
 inline constexpr char kReplaceDone[] = "替换字符成功！";
 inline constexpr char kAddTextDone[] = "添加字符成功！";
 
+// A UTF-16 novel, refused by the engines that work on its bytes; followed by its path.
+inline constexpr char kUtf16ConvertFirst[] = "UTF-16 编码的文件请先用“编码转换”转为 GBK 或 UTF-8：";
+
 // A long job the user stopped; the dialog or command adds what was kept.
 inline constexpr char kStopped[] = "已取消。";
 

@@ -103,14 +103,16 @@ std::string ReplaceText(std::string_view text, std::string_view oldText, std::st
 
 Status ReplaceInFile(const std::filesystem::path& file, std::string_view oldText,
                      std::string_view newText) try {
+  // Locked before it is read, so that another run's edit is not lost in between.
+  FileReplacement replacement(file);
+  if (Status locked = replacement.Lock(); !locked.ok()) return locked;
   FileContent read = ReadWholeFile(file);
   if (!read.status.ok()) return read.status;
   if (MayBreakLines(oldText, newText)) {
-    return ReplaceFileContent(file, ReplaceText(read.bytes, oldText, newText));
+    return ReplaceFileContent(replacement, ReplaceText(read.bytes, oldText, newText));
   }
   // Usual case: the pieces go straight to the file, so the whole result never sits in memory.
   const std::string lines = NormalizeLines(std::exchange(read.bytes, std::string()));
-  FileReplacement replacement(file);
   if (Status opened = replacement.Open(); !opened.ok()) return opened;
   BufferedWriter writer(replacement);
   ForEachReplacedPiece(lines, oldText, newText,

@@ -79,7 +79,11 @@ TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
     EXPECT_EQ(status.error(), ENOMEM);
     EXPECT_EQ(status.file(), novel);
   }
-  const Status split = qinghe::SplitFile(novel, std::uint64_t{512} << 20, dir / "out");
-  EXPECT_EQ(split.Message(), "内存不足，无法分割：" + novel.string());
+  // The size split holds only the bytes around a cut in memory: a part of 512 MiB is no reason
+  // to run out. (It is stopped at once: the copying is tested elsewhere.)
+  const qinghe::SplitResult split =
+      qinghe::SplitFile(novel, std::uint64_t{512} << 20, dir / "out",
+                        [](std::uint64_t, std::uint64_t) { return false; });
+  EXPECT_TRUE(split.status.stopped()) << split.status.Message();
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
