@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "MainWindow.h"
+#include "TemporaryFiles.h"
 #include "qinghe/Version.h"
 
 namespace {
@@ -28,6 +29,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qinghe::RemoveTemporaryFilesOnSignal();
   QApplication application(argc, argv);
   // The program's name; a display name would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("青禾分割器"));

@@ -1,12 +1,11 @@
 // qinghe-cli replace and add: the in-place edits of many files, with the checks and
 // messages of their dialogs.
-#include <getopt.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AddText.h"
+#include "Arguments.h"
 #include "CodePage.h"
 #include "Commands.h"
 #include "Messages.h"
@@ -25,48 +24,30 @@ int Report(const Status& status, std::string_view done) {
 }  // namespace
 
 int RunReplace(int argc, char** argv) {
-  static const option kOptions[] = {{"find", required_argument, nullptr, 'f'},
-                                    {"replace-with", required_argument, nullptr, 'r'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {}};
-  std::string find, replaceWith;
-  optind = 0;
-  opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, "f:r:h", kOptions, nullptr)) != -1;) {
-    switch (c) {
-      case 'f': find = cp936::FromUtf8(optarg); break;
-      case 'r': replaceWith = cp936::FromUtf8(optarg); break;
-      case 'h':
-        Say("用法：qinghe-cli replace --find TEXT [--replace-with TEXT] FILE...\n"
-            "在每个文件中把 TEXT 替换为另一文字，不区分字母大小写；行尾改为 CR LF。");
-        return kDone;
-      default: return UsageError("replace 不认识此选项或缺少参数");
-    }
-  }
-  const std::vector<std::filesystem::path> files(argv + optind, argv + argc);
+  const Arguments arguments =
+      ParseArguments(argc, argv, {{"find", 'f', true}, {"replace-with", 'r', true}},
+                     "用法：qinghe-cli replace --find TEXT [--replace-with TEXT] FILE...\n"
+                     "在每个文件中把 TEXT 替换为另一文字，不区分字母大小写；行尾改为 CR LF。");
+  if (arguments.exit) return *arguments.exit;
+  if (arguments.operands.empty()) return OperandError("replace", arguments.operands, 1, "FILE");
+  const std::string find = cp936::FromUtf8(arguments.Value("find").value_or(""));
+  const std::string replaceWith = cp936::FromUtf8(arguments.Value("replace-with").value_or(""));
+  const std::vector<std::filesystem::path> files(arguments.operands.begin(),
+                                                 arguments.operands.end());
   return Report(ReplaceInFiles(files, find, replaceWith), messages::kReplaceDone);
 }
 
 int RunAdd(int argc, char** argv) {
-  static const option kOptions[] = {{"start", required_argument, nullptr, 's'},
-                                    {"end", required_argument, nullptr, 'e'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {}};
-  std::string start, end;
-  optind = 0;
-  opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, "s:e:h", kOptions, nullptr)) != -1;) {
-    switch (c) {
-      case 's': start = cp936::FromUtf8(optarg); break;
-      case 'e': end = cp936::FromUtf8(optarg); break;
-      case 'h':
-        Say("用法：qinghe-cli add [--start TEXT] [--end TEXT] FILE...\n"
-            "在每个文件开头和结尾添加文字；TEXT 中的换行分隔各行。");
-        return kDone;
-      default: return UsageError("add 不认识此选项或缺少参数");
-    }
-  }
-  const std::vector<std::filesystem::path> files(argv + optind, argv + argc);
+  const Arguments arguments =
+      ParseArguments(argc, argv, {{"start", 's', true}, {"end", 'e', true}},
+                     "用法：qinghe-cli add [--start TEXT] [--end TEXT] FILE...\n"
+                     "在每个文件开头和结尾添加文字；TEXT 中的换行分隔各行。");
+  if (arguments.exit) return *arguments.exit;
+  if (arguments.operands.empty()) return OperandError("add", arguments.operands, 1, "FILE");
+  const std::string start = cp936::FromUtf8(arguments.Value("start").value_or(""));
+  const std::string end = cp936::FromUtf8(arguments.Value("end").value_or(""));
+  const std::vector<std::filesystem::path> files(arguments.operands.begin(),
+                                                 arguments.operands.end());
   return Report(AddToFiles(files, start, end), messages::kAddTextDone);
 }
 
