@@ -216,7 +216,8 @@ Status FileReplacement::Lock() {
     }
     if (fd < 0 && errno == ENOENT) continue;  // renamed away meanwhile: look again
     if (fd < 0) return Failure(errno);
-    // A file system without flock (ENOLCK, EOPNOTSUPP) is written unlocked, as before.
+    // A file system without flock (ENOLCK, EOPNOTSUPP; NFS for a file open for reading only,
+    // EBADF) is written unlocked, as before.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     // Another run may have renamed its new version over the name while this one waited:

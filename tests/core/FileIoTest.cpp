@@ -156,15 +156,19 @@ TEST(FileIo, ReadOnlyFileIsRefusedNotRewritten) {
   // Someone else's file that the user may read but not write.
   ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const fs::path own = dir.Write("own.txt", "old");  // the user's own file, rewritten
+  if (::chown(own.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "not run as root";
   const int child = RunInChild([&] {
     if (!BecomeNobody()) return kChildSkipped;
     const Status refused = qinghe::ReplaceFileContent(file, "new");
-    return refused.Message() == "文件是只读的，不能修改：" + file.string() ? 0 : 1;
+    if (refused.Message() != "文件是只读的，不能修改：" + file.string()) return 1;
+    return qinghe::ReplaceFileContent(own, "new").ok() ? 0 : 2;
   });
   ASSERT_TRUE(WIFEXITED(child));
   if (WEXITSTATUS(child) == kChildSkipped) GTEST_SKIP() << "not run as root";
   EXPECT_EQ(WEXITSTATUS(child), 0);
   EXPECT_EQ(ReadBytes(file), "the user's text");
+  EXPECT_EQ(ReadBytes(own), "new");
 }
 
 TEST(FileIo, TargetThatIsNoRegularFileIsRefused) {
