@@ -16,8 +16,9 @@ int Refuse(std::string_view text) {
   return kFailed;
 }
 
-int RefuseNaming(const Status& status) {
+int RefuseNaming(const Status& status, std::string_view heading) {
   std::string message = status.Message();
+  if (!heading.empty()) message = std::string(heading) + "\n" + message;
   const std::string file = status.file().string();
   if (!file.empty() && message.find(file) == std::string::npos) message += "\n" + file;
   return Refuse(message);

@@ -32,9 +32,7 @@ int RunSplit(int argc, char** argv) {
     split = SplitFile(plan.source, static_cast<std::uint64_t>(plan.partSize), plan.folder,
                       progress.Fn());
   }
-  if (!split.status.ok()) {
-    return Refuse(std::string(messages::kSplitFailed) + "\n" + split.status.Message());
-  }
+  if (!split.status.ok()) return RefuseNaming(split.status, messages::kSplitFailed);
   Say(messages::kSplitDone);
   return kDone;
 }

@@ -144,7 +144,7 @@ void OpenAndCheck(const std::filesystem::path& source, OpenSource& open) {
   sample.resize(static_cast<size_t>(n));
   open.encoding = DetectEncoding(sample).encoding;
   if (open.encoding == TextEncoding::Utf16Le || open.encoding == TextEncoding::Utf16Be) {
-    open.status = Refuse(messages::kUtf16ConvertFirst, source);
+    open.status = Status::Refusal(source, messages::kUtf16ConvertFirst);
   }
 }
 

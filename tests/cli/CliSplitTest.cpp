@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "Messages.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,6 @@ TEST(CliSplit, NamesTheFileAndTheReason) {
   const std::string wide = dir.Write("w.txt", "\xFF\xFE" + std::string(5000, 'w')).string();
   result = RunCli({"split", wide, (dir / "out").string(), "--size", "2"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err,
-            "分割文件失败!\nUTF-16 编码的文件请先用“编码转换”转为 GBK 或 UTF-8：" + wide + "\n");
+  EXPECT_EQ(result.err, "分割文件失败!\n" + std::string(qinghe::messages::kUtf16ConvertFirst) +
+                            "\n" + wide + "\n");
 }

@@ -291,7 +291,7 @@ TEST(FileIo, EditsAtTheSameTimeAreAllKept) {
   const fs::path file = dir.Write("a.txt", "start");
   auto addLines = [&](std::string_view line) {
     for (int i = 0; i < 20; ++i) {
-      const Status status = qinghe::AddToFile(file, {}, {line});
+      const Status status = qinghe::AddToFiles({file}, "", line).status;
       if (!status.ok()) ADD_FAILURE() << status.Message();
     }
   };

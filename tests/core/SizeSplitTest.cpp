@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Gb18030.h"
+#include "Messages.h"
 #include "SizeSplit.h"
 #include "TempDir.h"
 #include "Utf8.h"
@@ -302,8 +303,8 @@ TEST(SizeSplit, Utf16IsRefusedWithAHintToConvert) {
     fs::create_directory(dir / "out");
     const fs::path source = dir.Write("w.txt", mark + std::string(5000, 'a'));
     const qinghe::SplitResult result = SplitFile(source, 2048, dir / "out");
-    EXPECT_EQ(result.status.Message(),
-              "UTF-16 编码的文件请先用“编码转换”转为 GBK 或 UTF-8：" + source.string());
+    EXPECT_EQ(result.status.Message(), qinghe::messages::kUtf16ConvertFirst);
+    EXPECT_EQ(result.status.file(), source);
     EXPECT_EQ(qinghe::CheckSplitSource(source).Message(), result.status.Message());
     EXPECT_TRUE(fs::is_empty(dir / "out"));
   }

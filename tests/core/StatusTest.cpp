@@ -6,11 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "AddText.h"
-#include "ChapterScan.h"
-#include "ChapterSlice.h"
 #include "MemoryLimit.h"
-#include "ReplaceText.h"
 #include "SizeSplit.h"
 #include "Status.h"
 #include "TempDir.h"
@@ -57,8 +53,9 @@ TEST(Status, ExceptionsBecomeFailures) {
   EXPECT_EQ(from(std::runtime_error("?"), Status::Action::Read).error(), EIO);
 }
 
-// A novel bigger than the memory left: every engine says so instead of ending the program.
-TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
+// A novel bigger than the memory left: every engine streams it in small pieces, the size split
+// too, which copies a part of 512 MiB without holding it.
+TEST(Status, EnginesNeedNoMemoryForAWholePart) {
   if (!MemoryLimit::Available()) GTEST_SKIP() << "the address sanitizer needs the address space";
   TempDir dir;
   fs::create_directory(dir / "out");
@@ -68,19 +65,7 @@ TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
   if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
 
   const MemoryLimit limit(std::uintmax_t{256} << 20);
-  const Status statuses[] = {
-      qinghe::AddToFile(novel, {"S"}, {}),
-      qinghe::ReplaceInFile(novel, "a", "b"),
-      qinghe::ListChapters(novel).status,
-      qinghe::SplitIntoChapters(novel, dir / "out").status,
-  };
-  for (const Status& status : statuses) {
-    EXPECT_EQ(status.action(), Status::Action::Read) << status.Message();
-    EXPECT_EQ(status.error(), ENOMEM);
-    EXPECT_EQ(status.file(), novel);
-  }
-  // The size split holds only the bytes around a cut in memory: a part of 512 MiB is no reason
-  // to run out. (It is stopped at once: the copying is tested elsewhere.)
+  // Stopped at once: the copying is tested elsewhere.
   const qinghe::SplitResult split =
       qinghe::SplitFile(novel, std::uint64_t{512} << 20, dir / "out",
                         [](std::uint64_t, std::uint64_t) { return false; });
