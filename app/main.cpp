@@ -4,6 +4,7 @@
 
 #include "DesktopIntegration.h"
 #include "MainWindow.h"
+#include "TemporaryFiles.h"
 #include "qinghe/Version.h"
 
 namespace {
@@ -29,6 +30,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qinghe::RemoveTemporaryFilesOnSignal();
   QApplication application(argc, argv);
   qinghe::IntegrateWithDesktop(application);
   // The program's name; a display name would be appended to every window caption.

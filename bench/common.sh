@@ -1,10 +1,11 @@
 # Shared by the bench/ scripts: a Release build of what they run, the generated novels,
-# and timing with peak memory. Source it; it sets ROOT, BIN and OUT.
+# and timing with peak memory. Source it; it sets ROOT, BIN and OUT. OUT is bench/out, or
+# QINGHE_BENCH_DIR when set (a folder on tmpfs, say, to leave the disk out of the figures).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BIN=$ROOT/build/bin
-OUT=$ROOT/bench/out
+OUT=${QINGHE_BENCH_DIR:-$ROOT/bench/out}
 mkdir -p "$OUT"
 
 # build_targets TARGET...: configures build/ (Release) when needed and builds the targets.

@@ -1,12 +1,13 @@
 // qinghe-cli chapters FILE, chapter-split FILE OUTDIR and rules: the chapter list, the chapter
 // split and the heading rules, with the checks and messages of the chapter dialog.
-#include <getopt.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "Arguments.h"
 #include "ChapterRules.h"
 #include "ChapterScan.h"
 #include "ChapterSlice.h"
@@ -22,53 +23,35 @@ constexpr char kRuleOptions[] =
     "  --rule NAME      按预设规则找章节（默认 default，qinghe-cli rules 列出全部）\n"
     "  --pattern REGEX  按自己写的规则找章节（PCRE2 语法，逐行匹配）";
 
-// The heading rule chosen on the command line; the pattern text lives in argv.
+// The heading rule chosen on the command line, and the operands.
 struct RuleChoice {
-  HeadingRule rule = DefaultRule();
+  const HeadingRule* preset = &DefaultRule();
+  std::optional<std::string> pattern;  // a rule of the user's own
+  std::vector<std::string> operands;
   std::optional<int> exit;  // the command is over already: --help or a usage error
+
+  // The rule to scan with; it refers to this choice's pattern.
+  HeadingRule Rule() const { return pattern ? CustomRule(*pattern) : *preset; }
 };
 
-// Reads --rule, --pattern and --help, leaving optind at the first operand.
+// Reads --rule and --pattern.
 RuleChoice ParseRuleOptions(int argc, char** argv, const std::string& help) {
-  static const option kOptions[] = {{"rule", required_argument, nullptr, 'r'},
-                                    {"pattern", required_argument, nullptr, 'p'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
+  Arguments arguments = ParseArguments(argc, argv, {{"rule", 0, true}, {"pattern", 0, true}}, help);
   RuleChoice choice;
-  const char* name = nullptr;
-  const char* pattern = nullptr;
-  optind = 0;
-  opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-    switch (option) {
-      case 'r': name = optarg; break;
-      case 'p': pattern = optarg; break;
-      case 'h':
-        Say(help);
-        choice.exit = kDone;
-        return choice;
-      case ':':
-        choice.exit = UsageError("选项 " + std::string(argv[optind - 1]) + " 缺少参数");
-        return choice;
-      default: {
-        std::string given = argv[optind - 1];
-        if (optopt) given.assign({'-', static_cast<char>(optopt)});
-        choice.exit = UsageError(std::string(argv[0]) + " 的选项无效：" + given);
-        return choice;
-      }
-    }
-  }
-  if (name && pattern) {
-    choice.exit = UsageError("--rule 与 --pattern 只能选一个");
+  choice.exit = arguments.exit;
+  if (choice.exit) return choice;
+  choice.operands = std::move(arguments.operands);
+  const std::optional<std::string> name = arguments.Value("rule");
+  choice.pattern = arguments.Value("pattern");
+  const std::string command = argv[0];
+  if (name && choice.pattern) {
+    choice.exit = UsageError(command + "：--rule 与 --pattern 只能选一个");
   } else if (name) {
-    if (const HeadingRule* preset = FindPresetRule(name)) {
-      choice.rule = *preset;
-    } else {
-      choice.exit = UsageError("没有这个章节规则：" + std::string(name) +
-                               "（qinghe-cli rules 列出全部规则）");
+    choice.preset = FindPresetRule(*name);
+    if (!choice.preset) {
+      choice.exit = UsageError(command + "：没有这个章节规则 “" + *name +
+                               "”（qinghe-cli rules 列出全部规则）");
     }
-  } else if (pattern) {
-    choice.rule = CustomRule(pattern);
   }
   return choice;
 }
@@ -82,11 +65,11 @@ int RunChapters(int argc, char** argv) {
                            kRuleOptions;
   const RuleChoice choice = ParseRuleOptions(argc, argv, help);
   if (choice.exit) return *choice.exit;
-  if (argc - optind != 1) return UsageError("chapters 需要一个参数 FILE");
+  if (choice.operands.size() != 1) return OperandError("chapters", choice.operands, 1, "FILE");
   ChapterList list;
   {
     TerminalProgress progress("查找章节");
-    list = FindChapters(argv[optind], choice.rule, progress.Fn());
+    list = FindChapters(choice.operands[0], choice.Rule(), progress.Fn());
   }
   if (!list.status.ok()) return Refuse(list.status.Message());
   if (list.headings.empty()) return Refuse(messages::kNoChapters);
@@ -104,11 +87,13 @@ int RunChapterSplit(int argc, char** argv) {
       kRuleOptions;
   const RuleChoice choice = ParseRuleOptions(argc, argv, help);
   if (choice.exit) return *choice.exit;
-  if (argc - optind != 2) return UsageError("chapter-split 需要 FILE 和 OUTDIR 两个参数");
+  if (choice.operands.size() != 2) {
+    return OperandError("chapter-split", choice.operands, 2, "FILE 和 OUTDIR");
+  }
   ChapterSplit split;
   {
     TerminalProgress progress("分割");
-    split = SplitIntoChapters(argv[optind], argv[optind + 1], choice.rule, progress.Fn());
+    split = SplitIntoChapters(choice.operands[0], choice.operands[1], choice.Rule(), progress.Fn());
   }
   if (!split.status.ok()) return Refuse(split.status.Message());
   Say(messages::kChaptersDone);
@@ -117,11 +102,11 @@ int RunChapterSplit(int argc, char** argv) {
 }
 
 int RunRules(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    Say("用法：qinghe-cli rules\n列出预设的章节规则：每行一个，名称、TAB、示例标题、TAB、说明。");
-    return kDone;
-  }
-  if (argc > 1) return UsageError("rules 不需要参数：" + std::string(argv[1]));
+  const Arguments arguments = ParseArguments(
+      argc, argv, {},
+      "用法：qinghe-cli rules\n列出预设的章节规则：每行一个，名称、TAB、示例标题、TAB、说明。");
+  if (arguments.exit) return *arguments.exit;
+  if (!arguments.operands.empty()) return OperandError("rules", arguments.operands, 0, "");
   for (const HeadingRule& rule : PresetRules()) {
     Say(std::string(rule.name) + '\t' + std::string(rule.example) + '\t' + std::string(rule.title));
   }

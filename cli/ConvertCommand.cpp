@@ -1,11 +1,10 @@
 // qinghe-cli convert SOURCE TARGET [--from ENC] [--to gbk|utf-8]: a text in any encoding a
 // novel comes in, saved as GBK (or UTF-8) lines with CR LF line ends.
-#include <getopt.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "Conversion.h"
 #include "Output.h"
@@ -25,45 +24,34 @@ constexpr char kConvertHelp[] =
 }  // namespace
 
 int RunConvert(int argc, char** argv) {
-  static const option kOptions[] = {{"from", required_argument, nullptr, 'f'},
-                                    {"to", required_argument, nullptr, 't'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {}};
+  const Arguments arguments =
+      ParseArguments(argc, argv, {{"from", 0, true}, {"to", 0, true}}, kConvertHelp);
+  if (arguments.exit) return *arguments.exit;
   ConversionSettings settings;
-  optind = 0;
-  opterr = 0;
-  for (int opt; (opt = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1;) {
-    const std::string value = optarg ? optarg : "";
-    switch (opt) {
-      case 'h': Say(kConvertHelp); return kDone;
-      case 'f':
-        settings.from = ParseEncodingName(value);
-        if (!settings.from) return UsageError("convert：不认识的编码：" + value);
-        break;
-      case 't': {
-        const std::optional<TextEncoding> to = ParseEncodingName(value);
-        if (to == TextEncoding::Gbk) {
-          settings.to = ConversionTarget::Gbk;
-        } else if (to == TextEncoding::Utf8) {
-          settings.to = ConversionTarget::Utf8;
-        } else {
-          return UsageError("convert：只能转为 gbk 或 utf-8：" + value);
-        }
-        break;
-      }
-      case ':': return UsageError("convert：选项缺少参数：" + std::string(argv[optind - 1]));
-      default: return UsageError("convert：未知选项：" + std::string(argv[optind - 1]));
+  if (const auto from = arguments.Value("from")) {
+    settings.from = ParseEncodingName(*from);
+    if (!settings.from) return UsageError("convert：不认识的编码 “" + *from + "”");
+  }
+  if (const auto toName = arguments.Value("to")) {
+    const std::optional<TextEncoding> to = ParseEncodingName(*toName);
+    if (to == TextEncoding::Gbk) {
+      settings.to = ConversionTarget::Gbk;
+    } else if (to == TextEncoding::Utf8) {
+      settings.to = ConversionTarget::Utf8;
+    } else {
+      return UsageError("convert：只能转为 gbk 或 utf-8：“" + *toName + "”");
     }
   }
-  if (argc - optind != 2) return UsageError("convert 需要两个参数：SOURCE TARGET");
-  const std::filesystem::path source = argv[optind];
+  const auto& operands = arguments.operands;
+  if (operands.size() != 2) return OperandError("convert", operands, 2, "SOURCE 和 TARGET");
+  const std::filesystem::path source = operands[0];
   if (Status checked = CheckConversionSource(source); !checked.ok()) {
     return Refuse(checked.Message());
   }
   Conversion conversion;
   {
     TerminalProgress progress("转换");
-    conversion = ConvertFile(source, argv[optind + 1], settings, progress.Fn());
+    conversion = ConvertFile(source, operands[1], settings, progress.Fn());
   }
   if (!conversion.status.ok()) return Refuse(conversion.status.Message());
   Say(conversion.DoneMessage());

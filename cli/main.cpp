@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "Output.h"
+#include "TemporaryFiles.h"
 #include "qinghe/Version.h"
 
 namespace qinghe::cli {
@@ -49,6 +50,7 @@ void PrintHelp() {
 }  // namespace qinghe::cli
 
 int main(int argc, char** argv) {
+  qinghe::RemoveTemporaryFilesOnSignal();
   if (argc < 2) return qinghe::cli::UsageError("缺少命令");
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {

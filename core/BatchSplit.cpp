@@ -1,32 +1,14 @@
 #include "BatchSplit.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <set>
+#include <system_error>
 
 #include "FileIo.h"
 #include "SizeSplit.h"
 
 namespace qinghe {
 namespace {
-
-// Why a file has no size to cut by: it is missing or a folder, or it cannot be opened.
-Status NoSize(const std::filesystem::path& file) {
-  struct stat info {};
-  const bool found = ::stat(file.c_str(), &info) == 0;
-  if ((!found && (errno == ENOENT || errno == ENOTDIR)) || (found && S_ISDIR(info.st_mode))) {
-    return Status::Refusal(file, kSourceMissing + file.string());
-  }
-  int error = errno;
-  if (found) {  // no blocking on a fifo: it is refused as not a regular file
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    error = fd < 0 ? errno : EINVAL;
-    if (fd >= 0) ::close(fd);
-  }
-  return Status::ReadError(file, error);
-}
 
 // The refusal of a plan for one file, naming the file.
 Status RefusalFor(const std::filesystem::path& file, SplitRefusal refusal) {
@@ -36,23 +18,40 @@ Status RefusalFor(const std::filesystem::path& file, SplitRefusal refusal) {
   return Status::Refusal(file, reason + file.string());
 }
 
-Status SplitIntoOwnFolder(const std::filesystem::path& file, const std::filesystem::path& folder,
+Status SplitIntoOwnFolder(const std::filesystem::path& file, const std::filesystem::path& own,
                           const SplitRequest& options) try {
-  const std::filesystem::path own = MakeSourceFolder(file, folder);
+  if (Status checked = CheckSplitSource(file); !checked.ok()) return checked;
   const std::int64_t size = FileSize(file);
-  if (size < 0) return NoSize(file);
+  if (size < 0) return Status::ReadError(file, errno);
   const SplitPlan plan = PlanPartSize(options, size);
   if (plan.refusal) return RefusalFor(file, *plan.refusal);
-  return SplitFile(file, static_cast<std::uint64_t>(plan.partSize), own);
+  std::error_code error;
+  std::filesystem::create_directories(own, error);
+  if (error) return Status::WriteError(own, error.value());
+  return SplitFile(file, static_cast<std::uint64_t>(plan.partSize), own).status;
 } catch (...) {
   return Status::FromCurrentException(Status::Action::Write, file);
 }
 
 }  // namespace
 
+std::vector<std::filesystem::path> BatchFolders(const std::vector<std::filesystem::path>& files,
+                                                const std::filesystem::path& parent) {
+  std::vector<std::filesystem::path> folders;
+  std::set<std::string> taken;
+  for (const auto& file : files) {
+    const std::string base = BaseName(file);
+    std::string name = base;
+    for (int n = 2; !taken.insert(name).second; ++n) name = base + "(" + std::to_string(n) + ")";
+    folders.push_back(parent.string() + "/" + name);
+  }
+  return folders;
+}
+
 BatchResult SplitBatch(const std::vector<std::filesystem::path>& files,
                        const std::filesystem::path& folder, const SplitRequest& options,
-                       const BatchObserver& observer) {
+                       const BatchObserver& observer) try {
+  const std::vector<std::filesystem::path> folders = BatchFolders(files, folder);
   BatchResult result;
   for (std::size_t index = 0; index < files.size(); ++index) {
     if (observer.stopRequested && observer.stopRequested()) {
@@ -60,10 +59,12 @@ BatchResult SplitBatch(const std::vector<std::filesystem::path>& files,
       break;
     }
     if (observer.progress) observer.progress(index);
-    Status status = SplitIntoOwnFolder(files[index], folder, options);
+    Status status = SplitIntoOwnFolder(files[index], folders[index], options);
     if (!status.ok()) result.failures.push_back(std::move(status));
   }
   return result;
+} catch (...) {  // no memory for the list of folders
+  return {{Status::FromCurrentException(Status::Action::Write, folder)}, false};
 }
 
 std::string BatchFailureMessage(const std::vector<Status>& failures, std::size_t shown) {

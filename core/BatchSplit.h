@@ -27,10 +27,16 @@ struct BatchObserver {
   std::function<bool()> stopRequested;
 };
 
-// Cuts every file in list order into folder/<its base name>, made when missing. The part
-// size comes from the options (by count, from each file's size), with the checks of the
-// normal split: a missing, unreadable, too small or too big file fails with its reason and
-// the batch goes on. The options are checked beforehand (PlanBatchSplit).
+// The folder of each file inside parent: parent/<its base name>; where files would share
+// one, the later ones get "(2)", "(3)" ... after the name, in list order (x, x(2), x(3)).
+std::vector<std::filesystem::path> BatchFolders(const std::vector<std::filesystem::path>& files,
+                                                const std::filesystem::path& parent);
+
+// Cuts every file in list order into its folder of BatchFolders, made when missing once the
+// file has passed its checks. The part size comes from the options (by count, from each
+// file's size), with the checks of the normal split: a missing, unreadable, too small or too
+// big file fails with its reason, as does a folder that cannot be made, and the batch goes
+// on. The options are checked beforehand (PlanBatchSplit).
 BatchResult SplitBatch(const std::vector<std::filesystem::path>& files,
                        const std::filesystem::path& folder, const SplitRequest& options,
                        const BatchObserver& observer = {});

@@ -19,16 +19,15 @@
 namespace qinghe {
 namespace {
 
-constexpr char kNotRegular[] = "不是普通文件";
 constexpr char kHoldsNul[] = "文件中有 NUL 字符，不是纯文本，无法转换!";
 
 // A device, a fifo or a socket, refused the way an unreadable or unwritable file is.
 Status SourceNotRegular(const std::filesystem::path& source) {
-  return Status::Refusal(source, "无法读取文件：" + source.string() + "\n" + kNotRegular);
+  return NotRegularFile(Status::Action::Read, source);
 }
 
 Status TargetNotRegular(const std::filesystem::path& target) {
-  return Status::Refusal(target, "无法写入文件：" + target.string() + "\n" + kNotRegular);
+  return NotRegularFile(Status::Action::Write, target);
 }
 
 // Opens source for reading. O_NONBLOCK: opening a fifo must not wait for a writer; it
@@ -178,6 +177,10 @@ Conversion ConvertFile(const std::filesystem::path& source, const std::filesyste
     result.status = std::move(status);
     return std::move(result);
   };
+  // The target is locked before the source is opened: converted in place, the file is read
+  // only once no other run is rewriting it.
+  FileReplacement replacement(target);
+  if (Status locked = replacement.Lock(); !locked.ok()) return fail(std::move(locked));
   const UniqueFd sourceFd(OpenSource(source));
   const int fd = sourceFd.get();
   const SourceSize opened = CheckOpenedSource(source, fd);
@@ -196,7 +199,6 @@ Conversion ConvertFile(const std::filesystem::path& source, const std::filesyste
         source, "系统不支持 " + std::string(DisplayName(result.from)) + " 编码，无法转换!"));
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
-  FileReplacement replacement(target);
   if (Status status = replacement.Open(); !status.ok()) return fail(std::move(status));
   if (Status status = WriteLines(source, fd, opened.size, transcoder, replacement, progress);
       !status.ok()) {

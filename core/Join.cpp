@@ -1,8 +1,10 @@
 #include "Join.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -14,23 +16,39 @@ namespace {
 
 // Big enough that system calls cost nothing next to the copying; memory stays small.
 constexpr size_t kBufferSize = 1 << 20;
-constexpr size_t kKernelChunk = 64 << 20;
+// The most the kernel copies in one call, so that a stop is seen while a big file is joined.
+constexpr size_t kKernelChunk = 16 << 20;
 
-// Appends the whole of input to output through buffer (a folder fails to read: EISDIR).
+// Counts the bytes joined so far against the size of all inputs, for the progress function.
+struct JoinProgress {
+  const ProgressFn& progress;
+  std::uint64_t done = 0;
+  std::uint64_t total = 0;
+
+  bool Add(std::uint64_t bytes) {
+    done += bytes;
+    return KeepGoing(progress, done, std::max(done, total));
+  }
+};
+
+// Appends the whole of input to output, by the kernel where it can, else through buffer.
 Status AppendFile(const std::filesystem::path& input, FileReplacement& output,
-                  std::vector<char>& buffer) {
+                  std::vector<char>& buffer, JoinProgress& joined) {
   auto failure = [&](int error) { return Status::ReadError(input, error); };
-  // Opening without waiting: a fifo that nobody writes to must not hang the program (it
-  // reads as empty); reads then wait for data as usual.
-  const UniqueFd file(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // Without waiting, should the checked file have become a fifo meanwhile.
+  const UniqueFd file(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   const int fd = file.get();
-  if (fd < 0) return failure(errno);
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return failure(errno);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) return failure(errno);
+  if (S_ISDIR(info.st_mode)) return failure(EISDIR);
+  if (!S_ISREG(info.st_mode)) return NotRegularFile(Status::Action::Read, input);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   // The kernel copies what it can without passing the bytes through this process; read
-  // and write take over for the rest (a pipe, a file system that cannot, an error, which
-  // they then report against the right file).
-  while (::copy_file_range(fd, nullptr, output.Descriptor(), nullptr, kKernelChunk, 0) > 0) {
+  // and write take over for the rest (a file system that cannot, an error, which they then
+  // report against the right file).
+  for (ssize_t n;
+       (n = ::copy_file_range(fd, nullptr, output.Descriptor(), nullptr, kKernelChunk, 0)) > 0;) {
+    if (!joined.Add(static_cast<std::uint64_t>(n))) return Status::Stopped(input);
   }
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -39,7 +57,18 @@ Status AppendFile(const std::filesystem::path& input, FileReplacement& output,
     if (n == 0) return {};
     Status written = output.Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
     if (!written.ok()) return written;
+    if (!joined.Add(static_cast<std::uint64_t>(n))) return Status::Stopped(input);
   }
+}
+
+// The size of all inputs, for the progress.
+std::uint64_t TotalSize(const std::vector<std::filesystem::path>& inputs) {
+  std::uint64_t total = 0;
+  for (const auto& input : inputs) {
+    struct stat info {};
+    if (::stat(input.c_str(), &info) == 0) total += static_cast<std::uint64_t>(info.st_size);
+  }
+  return total;
 }
 
 }  // namespace
@@ -51,12 +80,19 @@ Status CheckJoinCount(std::size_t count) {
 }
 
 Status JoinFiles(const std::vector<std::filesystem::path>& inputs,
-                 const std::filesystem::path& output) try {
+                 const std::filesystem::path& output, const ProgressFn& progress) try {
+  // Every input is a readable regular file before the output is touched.
+  for (const auto& input : inputs) {
+    if (Status checked = CheckSourceFile(input); !checked.ok()) return checked;
+  }
   FileReplacement replacement(output);
   if (Status opened = replacement.Open(); !opened.ok()) return opened;
   std::vector<char> buffer(kBufferSize);
+  JoinProgress joined{progress, 0, progress ? TotalSize(inputs) : 0};
   for (const auto& input : inputs) {
-    if (Status appended = AppendFile(input, replacement, buffer); !appended.ok()) return appended;
+    if (Status appended = AppendFile(input, replacement, buffer, joined); !appended.ok()) {
+      return appended;
+    }
   }
   return replacement.Commit();
 } catch (...) {  // no memory for the buffer

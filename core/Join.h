@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Progress.h"
 #include "Status.h"
 
 namespace qinghe {
@@ -15,9 +16,12 @@ Status CheckJoinCount(std::size_t count);
 
 // Writes the bytes of inputs, one after the other, to output. The output is built beside
 // its target and takes its place only after every input was read: an output that is also
-// one of the inputs is joined from its old content, and a failure leaves any existing
-// output untouched. Memory stays the same whatever the sizes of the inputs.
+// one of the inputs is joined from its old content, and a failure or a stop asked through
+// progress (bytes of all inputs) leaves any existing output untouched. An output that is
+// there but is no regular file (a fifo, a device) is refused before anything is read; a
+// symbolic link gets its file replaced. Memory stays the same whatever the sizes of the
+// inputs.
 Status JoinFiles(const std::vector<std::filesystem::path>& inputs,
-                 const std::filesystem::path& output);
+                 const std::filesystem::path& output, const ProgressFn& progress = {});
 
 }  // namespace qinghe

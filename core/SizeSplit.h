@@ -1,5 +1,7 @@
 // The size split: cuts a text file into numbered parts of a fixed byte size, ending a part
-// one byte early wherever the cut would separate the two bytes of a GBK character.
+// early wherever the cut would separate the bytes of a character: in GBK (and Big5) one byte
+// early after an odd run of bytes that could each lead a double-byte character; in UTF-8 and
+// GB18030 before the character that the cut would separate. UTF-16 files are refused.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "Progress.h"
 #include "Status.h"
 
 namespace qinghe {
@@ -17,27 +20,38 @@ inline constexpr char kPartSizeInvalid[] = "分割大小无效：";
 inline constexpr char kSourceTooBig[] = "文件太大(>4GB)：";
 inline constexpr char kPartTooLarge[] = "分割大小大于文件大小,不能分割：";
 inline constexpr char kNoMemoryToSplit[] = "内存不足，无法分割：";
+// ... followed by the part's path: a part whose name is a link to the source.
+inline constexpr char kPartIsSource[] = "分割后的文件会覆盖原文件，不能分割：";
 
 // Sources of this size and more are refused rather than cut in part.
 inline constexpr std::uint64_t kMaxSplitSource = std::uint64_t{1} << 32;
 
+struct SplitResult {
+  Status status;
+  std::int64_t partsWritten = 0;  // whole parts on disk, also after a failure or a stop
+};
+
 // Writes the parts of source into the existing folder. Succeeds when every byte of the source
-// went into a part; a refusal (no such file, no part size, 4 GiB or more, a part size beyond
-// the source) writes nothing, and a part that cannot be written stops the cut, the parts
-// before it staying.
-Status SplitFile(const std::filesystem::path& source, std::uint64_t partSize,
-                 const std::filesystem::path& folder);
+// went into a part. A refusal (no such file, no regular file, no part size, UTF-16, 4 GiB or
+// more, a part size beyond the source, a part name that is a link to the source) writes
+// nothing; a part that cannot be written stops the cut, the parts before it staying. A stop
+// asked through progress (bytes of the source) removes the part being written and keeps the
+// ones before it.
+SplitResult SplitFile(const std::filesystem::path& source, std::uint64_t partSize,
+                      const std::filesystem::path& folder, const ProgressFn& progress = {});
+
+// The checks SplitFile makes of the source before it cuts: the reason it would refuse the
+// file whatever the part size, or success.
+Status CheckSplitSource(const std::filesystem::path& source);
 
 // folder + "/" + base name + number as "%.2d" + extension: novel.txt gives novel01.txt.
 std::filesystem::path PartFileName(const std::filesystem::path& source,
                                    const std::filesystem::path& folder, std::int64_t number);
 
-// parent + "/" + base name of source, made with its parents when missing. A failure to make
-// it shows only when the folder is used.
-std::filesystem::path MakeSourceFolder(const std::filesystem::path& source,
-                                       const std::filesystem::path& parent);
+// The base name of a file: its name less the extension (from the last dot on).
+std::string BaseName(const std::filesystem::path& file);
 
-// How many bytes of a chunk go into its part: one less when the chunk ends in an odd run
+// How many bytes of a GBK chunk go into its part: one less when the chunk ends in an odd run
 // of bytes that could each lead a double-byte character, so that the last of them, which
 // then does lead one, starts the next part.
 std::size_t PartLength(std::string_view chunk);

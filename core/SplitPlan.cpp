@@ -1,5 +1,6 @@
 #include "SplitPlan.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "FileIo.h"
@@ -21,6 +22,7 @@ const char* MessageOf(SplitRefusal refusal) {
     case SplitRefusal::SizeOutOfRange: return "分割大小应大于1KB，且小于10240KB，请重新输入!";
     case SplitRefusal::CountNotNumber: return "分割份数无效，请全新输入!";
     case SplitRefusal::CountOutOfRange: return "分割份数应大于1，且小于500，请重新输入!";
+    case SplitRefusal::SourceUnreadable: return "无法读取文件";  // the plan names file and reason
     case SplitRefusal::FileTooBig: return "文件太大(>4GB)!";
     case SplitRefusal::PartNotSmaller: return "分割大小大于文件大小,不能分割!";
   }
@@ -32,11 +34,6 @@ SplitPlan Refused(SplitRefusal refusal, const std::filesystem::path& file = {}) 
   plan.status = Status::Refusal(file, MessageOf(refusal));
   plan.refusal = refusal;
   return plan;
-}
-
-bool IsExistingFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
 }
 
 std::optional<SplitRefusal> CheckOption(const SplitRequest& request) {
@@ -52,9 +49,9 @@ std::optional<SplitRefusal> CheckOption(const SplitRequest& request) {
   return std::nullopt;
 }
 
-// The trimmed output folder, or the refusal when it is no folder.
+// The output folder, or nothing when it is no folder.
 std::optional<std::filesystem::path> OutputFolder(const SplitRequest& request) {
-  const std::filesystem::path folder(std::string(Trim(request.outputFolder)));
+  const std::filesystem::path folder(request.outputFolder);
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) return std::nullopt;
   return folder;
@@ -64,7 +61,8 @@ std::optional<std::filesystem::path> OutputFolder(const SplitRequest& request) {
 
 SplitPlan PlanPartSize(const SplitRequest& request, std::int64_t fileSize) {
   if (auto refusal = CheckOption(request)) return Refused(*refusal);
-  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) >= kMaxSplitSource) {
+  if (fileSize < 0) return Refused(SplitRefusal::SourceUnreadable);
+  if (static_cast<std::uint64_t>(fileSize) >= kMaxSplitSource) {
     return Refused(SplitRefusal::FileTooBig);
   }
   std::int64_t partSize = 0;
@@ -82,13 +80,20 @@ SplitPlan PlanPartSize(const SplitRequest& request, std::int64_t fileSize) {
 }
 
 SplitPlan PlanSplit(const SplitRequest& request) {
-  const std::filesystem::path source(std::string(Trim(request.sourceFile)));
-  if (source.empty() || !IsExistingFile(source)) {
+  const std::filesystem::path source(request.sourceFile);
+  // A folder, or nothing at all, is no file to split; anything else that cannot be read is
+  // refused with its reason once the options are checked.
+  const Status readable = CheckSourceFile(source);
+  if (source.empty() || readable.error() == ENOENT || readable.error() == ENOTDIR ||
+      readable.error() == EISDIR) {
     return Refused(SplitRefusal::NoSourceFile, source);
   }
   const auto folder = OutputFolder(request);
-  if (!folder) return Refused(SplitRefusal::NoOutputFolder, Trim(request.outputFolder));
-  SplitPlan plan = PlanPartSize(request, FileSize(source));
+  if (!folder) return Refused(SplitRefusal::NoOutputFolder, request.outputFolder);
+  SplitPlan plan = PlanPartSize(request, readable.ok() ? FileSize(source) : -1);
+  if (plan.refusal == SplitRefusal::SourceUnreadable) {
+    plan.status = readable.ok() ? Status::ReadError(source, errno) : readable;
+  }
   plan.source = source;
   plan.folder = *folder;
   return plan;
@@ -96,7 +101,7 @@ SplitPlan PlanSplit(const SplitRequest& request) {
 
 SplitPlan PlanBatchSplit(const SplitRequest& request) {
   const auto folder = OutputFolder(request);
-  if (!folder) return Refused(SplitRefusal::NoOutputFolder, Trim(request.outputFolder));
+  if (!folder) return Refused(SplitRefusal::NoOutputFolder, request.outputFolder);
   if (auto refusal = CheckOption(request)) return Refused(*refusal);
   SplitPlan plan;
   plan.folder = *folder;

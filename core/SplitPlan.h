@@ -15,19 +15,20 @@ enum class SplitMode { BySize, ByCount };
 
 // Which check refused, in the order the checks run.
 enum class SplitRefusal {
-  NoSourceFile,     // "请先选择需要分割的文件!"
-  NoOutputFolder,   // "输出的文件夹不存在!"
-  SizeNotNumber,    // "分割大小无效，请重新输入!"
-  SizeOutOfRange,   // "分割大小应大于1KB，且小于10240KB，请重新输入!"
-  CountNotNumber,   // "分割份数无效，请全新输入!"
-  CountOutOfRange,  // "分割份数应大于1，且小于500，请重新输入!"
-  FileTooBig,       // "文件太大(>4GB)!": unreadable, or 4 GiB and more
-  PartNotSmaller,   // "分割大小大于文件大小,不能分割!"
+  NoSourceFile,      // "请先选择需要分割的文件!"
+  NoOutputFolder,    // "输出的文件夹不存在!"
+  SizeNotNumber,     // "分割大小无效，请重新输入!"
+  SizeOutOfRange,    // "分割大小应大于1KB，且小于10240KB，请重新输入!"
+  CountNotNumber,    // "分割份数无效，请全新输入!"
+  CountOutOfRange,   // "分割份数应大于1，且小于500，请重新输入!"
+  SourceUnreadable,  // no regular file or cannot be read: the reason, naming the file
+  FileTooBig,        // "文件太大(>4GB)!": 4 GiB and more
+  PartNotSmaller,    // "分割大小大于文件大小,不能分割!"
 };
 
 struct SplitRequest {
-  std::string sourceFile;    // as typed or picked; trimmed by the checks
-  std::string outputFolder;  // as typed or picked; trimmed by the checks
+  std::string sourceFile;    // as picked or given; a path is taken as it stands, never trimmed
+  std::string outputFolder;  // as picked or given
   SplitMode mode = SplitMode::BySize;
   std::string sizeText = "500";  // KB, not trimmed
   std::string countText = "3";   // parts, not trimmed
@@ -36,7 +37,7 @@ struct SplitRequest {
 struct SplitPlan {
   Status status;                         // a refusal carries the message of its check
   std::optional<SplitRefusal> refusal;   // which check refused: what the user corrects
-  std::filesystem::path source, folder;  // trimmed, once their checks passed
+  std::filesystem::path source, folder;  // once their checks passed
   std::int64_t partSize = 0;             // bytes per part, once every check passed
 };
 
@@ -48,8 +49,8 @@ SplitPlan PlanSplit(const SplitRequest& request);
 SplitPlan PlanBatchSplit(const SplitRequest& request);
 
 // The checks from the option on, for a source of fileSize bytes (-1 when it cannot be
-// read): the part size for that file, or FileTooBig or PartNotSmaller. The paths are not
-// used.
+// read): the part size for that file, or SourceUnreadable, FileTooBig or PartNotSmaller. The
+// paths are not used.
 SplitPlan PlanPartSize(const SplitRequest& request, std::int64_t fileSize);
 
 }  // namespace qinghe

@@ -27,7 +27,8 @@ BatchProgressDialog::BatchProgressDialog(QWidget* parent, std::vector<std::files
       startTimer_(Named(new QTimer(this), "TimerDoit")),
       files_(std::move(files)),
       folder_(std::move(folder)),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      folders_(BatchFolders(files_, folder_)) {
   setWindowTitle(QStringLiteral("分割状态"));
   progressBar_->setRange(0, static_cast<int>(files_.size()));
   progressBar_->setValue(0);
@@ -73,7 +74,11 @@ void BatchProgressDialog::StartWorker() {
 }
 
 void BatchProgressDialog::ShowFileStarted(int index) {
-  const QString path = FromNativePath(files_[static_cast<size_t>(index)]);
+  // The file and the folder it goes to, which differs from its name when another listed
+  // file has the same name.
+  const auto i = static_cast<size_t>(index);
+  const QString path =
+      FromNativePath(files_[i]) + QStringLiteral(" → ") + FromNativePath(folders_[i].filename());
   detailLabel_->setText(
       detailLabel_->fontMetrics().elidedText(path, Qt::ElideMiddle, detailLabel_->width()));
   progressBar_->setValue(index);

@@ -51,7 +51,8 @@ class BatchProgressDialog : public QDialog {
   const std::vector<std::filesystem::path> files_;
   const std::filesystem::path folder_;
   const SplitRequest options_;
-  std::unique_ptr<BatchSplitWorker> worker_;  // none before the timer fired
+  const std::vector<std::filesystem::path> folders_;  // where each file's parts go
+  std::unique_ptr<BatchSplitWorker> worker_;          // none before the timer fired
   bool cancelled_ = false;
   BatchResult result_;
 };

@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "BackgroundJob.h"
 #include "Desktop.h"
 #include "FileIo.h"
 #include "Join.h"
 #include "Messages.h"
 #include "NativePath.h"
 #include "TextUtil.h"
-#include "WaitCursor.h"
 #include "Widgets.h"
 
 namespace qinghe {
@@ -154,11 +154,12 @@ void MergeDialog::Merge() {
   std::vector<std::filesystem::path> inputs;
   for (int i = 0; i < n; ++i) inputs.push_back(ToNativePath(PathOf(fileList_->topLevelItem(i))));
   Status joined;
-  {
-    WaitCursor wait;
-    joined = JoinFiles(inputs, ToNativePath(output));
-  }
-  if (!joined.ok()) {
+  RunInBackground(this, QStringLiteral("正在合并…"), [&](const ProgressFn& progress) {
+    joined = JoinFiles(inputs, ToNativePath(output), progress);
+  });
+  if (joined.stopped()) {  // the output was not touched
+    desktop.Message(this, QString::fromUtf8(messages::kStopped), Desktop::Icon::Information);
+  } else if (!joined.ok()) {
     ShowFailure(this, joined);
   } else {
     desktop.Message(this, QString::fromUtf8(messages::kMergeDone), Desktop::Icon::Information);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "BackgroundJob.h"
 #include "CustomDevelopmentDialog.h"
 #include "Desktop.h"
 #include "LinkLabel.h"
@@ -19,7 +20,6 @@
 #include "OpenModal.h"
 #include "SizeSplit.h"
 #include "SplitPlan.h"
-#include "WaitCursor.h"
 #include "Widgets.h"
 
 namespace qinghe {
@@ -118,23 +118,36 @@ void SplitDialog::Split() {
   if (plan.refusal) {
     // Where the user corrects the input; a refusal over the file's size moves nothing.
     QWidget* correct = options_.EditToCorrect(*plan.refusal);
-    if (*plan.refusal == SplitRefusal::NoSourceFile) correct = chooseSourceButton_;
-    if (*plan.refusal == SplitRefusal::NoOutputFolder) correct = chooseFolderButton_;
-    const auto icon =
-        *plan.refusal == SplitRefusal::NoSourceFile ? Desktop::Icon::Warning : Desktop::Icon::None;
-    Desktop::Current().Message(this, QString::fromStdString(plan.status.Message()), icon);
+    const SplitRefusal refusal = *plan.refusal;
+    if (refusal == SplitRefusal::NoSourceFile || refusal == SplitRefusal::SourceUnreadable) {
+      correct = chooseSourceButton_;
+    }
+    if (refusal == SplitRefusal::NoOutputFolder) correct = chooseFolderButton_;
+    const bool fileProblem =
+        refusal == SplitRefusal::NoSourceFile || refusal == SplitRefusal::SourceUnreadable;
+    Desktop::Current().Message(this, QString::fromStdString(plan.status.Message()),
+                               fileProblem ? Desktop::Icon::Warning : Desktop::Icon::None);
     if (correct) correct->setFocus();
     return;
   }
 
-  Status split;
-  {
-    WaitCursor wait;
-    split = SplitFile(plan.source, static_cast<std::uint64_t>(plan.partSize), plan.folder);
+  SplitResult split;
+  RunInBackground(this, QStringLiteral("正在分割…"), [&](const ProgressFn& progress) {
+    split =
+        SplitFile(plan.source, static_cast<std::uint64_t>(plan.partSize), plan.folder, progress);
+  });
+  if (split.status.stopped()) {
+    // The parts already written stay: the user is told how many.
+    Desktop::Current().Message(this,
+                               QStringLiteral("已取消，已写出 %1 个文件。").arg(split.partsWritten),
+                               Desktop::Icon::Information);
+    return;
   }
-  if (!split.ok()) {
-    Desktop::Current().Message(this, QString::fromUtf8(messages::kSplitFailed),
-                               Desktop::Icon::None);
+  if (!split.status.ok()) {
+    Desktop::Current().Message(this,
+                               QString::fromUtf8(messages::kSplitFailed) + QLatin1Char('\n') +
+                                   QString::fromStdString(split.status.Message()),
+                               Desktop::Icon::Warning);
     return;
   }
   Desktop::Current().Message(this, QString::fromUtf8(messages::kSplitDone),

@@ -15,19 +15,23 @@ TEST(CliBatch, RefusesBeforeCuttingAnything) {
   const struct {
     std::vector<std::string> args;
     int exitCode;
-    const char* message;  // the whole of stderr, or its start for a usage error
+    std::string message;  // the whole of stderr, or its start for a usage error
   } cases[] = {
-      {{"batch", (dir / "missing").string(), file}, 1, "输出的文件夹不存在!\n"},
-      {{"batch", file, file}, 1, "输出的文件夹不存在!\n"},
+      {{"batch", (dir / "missing").string(), file},
+       1,
+       "输出的文件夹不存在!\n" + (dir / "missing").string() + "\n"},
+      {{"batch", file, file}, 1, "输出的文件夹不存在!\n" + file + "\n"},
       {{"batch", out, "--size", "abc", file}, 1, "分割大小无效，请重新输入!\n"},
       {{"batch", out, "--size", "10240", file},
        1,
        "分割大小应大于1KB，且小于10240KB，请重新输入!\n"},
       {{"batch", out, "--count", "x", file}, 1, "分割份数无效，请全新输入!\n"},
       {{"batch", out, "--count", "500", file}, 1, "分割份数应大于1，且小于500，请重新输入!\n"},
-      {{"batch", out}, 2, "qinghe-cli: batch 需要 OUTDIR 和至少一个 FILE"},
-      {{"batch", out, "--size", "2", "--count", "3", file}, 2, "qinghe-cli: --size 与 --count"},
-      {{"batch", out, "--parts", "3", file}, 2, "qinghe-cli: batch 的选项无效"},
+      {{"batch", out}, 2, "qinghe-cli: batch：缺少 OUTDIR 和至少一个 FILE"},
+      {{"batch", out, "--size", "2", "--count", "3", file},
+       2,
+       "qinghe-cli: batch：--size 与 --count 只能选一个"},
+      {{"batch", out, "--parts", "3", file}, 2, "qinghe-cli: batch：未知选项 “--parts”"},
   };
   for (const auto& c : cases) {
     const CliResult result = RunCli(c.args);
@@ -46,7 +50,9 @@ TEST(CliBatch, CutsEachFileIntoItsFolderAndReportsEachFile) {
   const CliResult result = RunCli({"batch", (dir / "out").string(), "--count", "4", one, two});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "分割文件成功!\n");
-  EXPECT_EQ(result.err, "正在分割 1/2：" + one + "\n正在分割 2/2：" + two + "\n");
+  const std::string out = (dir / "out").string();
+  EXPECT_EQ(result.err, "正在分割 1/2：" + one + " → " + out + "/one\n正在分割 2/2：" + two +
+                            " → " + out + "/two\n");
   EXPECT_EQ(ReadBytes(dir / "out" / "one" / "one04.txt"), std::string(3000 - 3 * 752, '1'));
   EXPECT_EQ(ReadBytes(dir / "out" / "two" / "two03.txt"), "22");
 }
@@ -66,4 +72,19 @@ TEST(CliBatch, NamesTheFilesThatFailedAndCutsTheOthers) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(ReadBytes(dir / "out" / "good" / "good02.txt"), std::string(3000 - 2048, 'g'));
+}
+
+// Files of the same name go to folders of their own, which the progress lines name.
+TEST(CliBatch, FilesOfTheSameNameGetNumberedFolders) {
+  TempDir dir;
+  fs::create_directories(dir / "out");
+  fs::create_directories(dir / "a");
+  const std::string first = dir.Write("x.txt", std::string(3000, '1')).string();
+  const std::string second = dir.Write("a/x.txt", std::string(3000, '2')).string();
+  const std::string out = (dir / "out").string();
+  const CliResult result = RunCli({"batch", out, "--size", "2", first, second});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find(second + " → " + out + "/x(2)\n"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadBytes(dir / "out" / "x" / "x01.txt"), std::string(2048, '1'));
+  EXPECT_EQ(ReadBytes(dir / "out" / "x(2)" / "x01.txt"), std::string(2048, '2'));
 }

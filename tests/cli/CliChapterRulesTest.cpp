@@ -75,13 +75,13 @@ TEST(CliChapterRules, RefusalsAndUsageErrors) {
     int exitCode;
     std::string err;  // a part of it
   } cases[] = {
-      {{"chapters", novel, "--rule", "nonesuch"}, 2, "没有这个章节规则：nonesuch"},
+      {{"chapters", novel, "--rule", "nonesuch"}, 2, "没有这个章节规则 “nonesuch”"},
       {{"chapters", novel, "--rule", "hui", "--pattern", "^第"},
        2,
        "--rule 与 --pattern 只能选一个"},
-      {{"chapters", novel, "--rule"}, 2, "选项 --rule 缺少参数"},
-      {{"chapters", novel, "--frobnicate"}, 2, "选项无效：--frobnicate"},
-      {{"chapter-split", novel, "-x", dir.path().string()}, 2, "选项无效：-x"},
+      {{"chapters", novel, "--rule"}, 2, "选项 --rule 缺少值"},
+      {{"chapters", novel, "--frobnicate"}, 2, "未知选项 “--frobnicate”"},
+      {{"chapter-split", novel, "-x", dir.path().string()}, 2, "未知选项 “-x”"},
       {{"chapters", novel, "--pattern", "第("}, 1, "规则无效：missing closing parenthesis"},
       {{"chapters", "/dev/zero"}, 1, "无法读取文件：/dev/zero\n不是普通文件"},
       {{"chapters", fifo}, 1, "无法读取文件：" + fifo + "\n不是普通文件"},

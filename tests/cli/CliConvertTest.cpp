@@ -92,8 +92,8 @@ TEST(CliConvert, UsageErrorsNameTheArgument) {
     std::vector<std::string> args;
     std::string named;
   } cases[] = {
-      {{"convert", "a.txt"}, "SOURCE TARGET"},
-      {{"convert", "a", "b", "c"}, "SOURCE TARGET"},
+      {{"convert", "a.txt"}, "缺少 SOURCE 和 TARGET"},
+      {{"convert", "a", "b", "c"}, "多余的参数 “c”"},
       {{"convert", "--bogus", "a", "b"}, "--bogus"},
       {{"convert", "--from", "latin1", "a", "b"}, "latin1"},
       {{"convert", "--to", "big5", "a", "b"}, "big5"},

@@ -12,10 +12,14 @@ TEST(CliEdit, RefusesAsTheDialogsDo) {
     int exitCode;
     std::string err;
   } cases[] = {
-      {{"replace", "--find", "a"}, 1, "请先添加文件！\n"},
+      {{"replace", "--find", "a"},
+       2,
+       "qinghe-cli: replace：缺少 FILE\n请用 qinghe-cli --help 查看用法。\n"},
       {{"replace", "--find", " \t ", a}, 1, "原字符不能为空，请重新输入！\n"},
       {{"replace", a}, 1, "原字符不能为空，请重新输入！\n"},
-      {{"add", "--start", "S"}, 1, "请先添加文件！\n"},
+      {{"add", "--start", "S"},
+       2,
+       "qinghe-cli: add：缺少 FILE\n请用 qinghe-cli --help 查看用法。\n"},
       {{"replace", "--find"}, 2, ""},
       {{"add", "--bogus", a}, 2, ""},
   };

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "Messages.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -16,10 +17,14 @@ TEST(CliSplit, RefusesWithTheMessagesOfTheSplitDialog) {
   const std::string empty = dir.Write("empty.txt", "").string();
   const struct {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {{"split", (dir / "missing.txt").string(), out}, "请先选择需要分割的文件!"},
-      {{"split", file, (dir / "missing").string()}, "输出的文件夹不存在!"},
+      {{"split", (dir / "missing.txt").string(), out},
+       "请先选择需要分割的文件!\n" + (dir / "missing.txt").string()},
+      {{"split", file, (dir / "missing").string()},
+       "输出的文件夹不存在!\n" + (dir / "missing").string()},
+      {{"split", " " + file, out}, "请先选择需要分割的文件!\n " + file},  // never trimmed
+      {{"split", "/dev/null", out}, "无法读取文件：/dev/null\n不是普通文件"},
       {{"split", file, out, "--size", "abc"}, "分割大小无效，请重新输入!"},
       {{"split", file, out, "--size", "5 "}, "分割大小无效，请重新输入!"},
       {{"split", file, out, "--size", "1"}, "分割大小应大于1KB，且小于10240KB，请重新输入!"},
@@ -34,7 +39,7 @@ TEST(CliSplit, RefusesWithTheMessagesOfTheSplitDialog) {
   for (const auto& c : cases) {
     const CliResult result = RunCli(c.args);
     EXPECT_EQ(result.exitCode, 1) << c.message;
-    EXPECT_EQ(result.err, std::string(c.message) + "\n");
+    EXPECT_EQ(result.err, c.message + "\n");
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(fs::is_empty(dir / "out"));
@@ -87,4 +92,24 @@ TEST(CliSplit, UsageErrors) {
   }
   EXPECT_TRUE(fs::is_regular_file(dir / "a.txt"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A refused or failed source is named with its reason; a part that would overwrite the
+// source is refused before anything is written.
+TEST(CliSplit, NamesTheFileAndTheReason) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  const std::string file = dir.Write("n.txt", std::string(5000, 'n')).string();
+  fs::create_symlink("../n.txt", dir / "out" / "n02.txt");
+  CliResult result = RunCli({"split", file, (dir / "out").string(), "--count", "3"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "分割文件失败!\n分割后的文件会覆盖原文件，不能分割：" +
+                            (dir / "out").string() + "/n02.txt\n");
+  EXPECT_EQ(ReadBytes(file), std::string(5000, 'n'));
+
+  const std::string wide = dir.Write("w.txt", "\xFF\xFE" + std::string(5000, 'w')).string();
+  result = RunCli({"split", wide, (dir / "out").string(), "--size", "2"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "分割文件失败!\n" + std::string(qinghe::messages::kUtf16ConvertFirst) +
+                            "\n" + wide + "\n");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BatchSplit.h"
+#include "ChildProcess.h"
 #include "SizeSplit.h"
 #include "TempDir.h"
 
@@ -67,18 +68,28 @@ TEST(BatchSplit, CutsEveryFileIntoAFolderNamedAfterIt) {
             (std::vector<std::string>{"readme01=2048", "readme02=2048"}));
 }
 
-TEST(BatchSplit, FilesOfTheSameNameShareOneFolder) {
+// Files whose folders would coincide get folders of their own, numbered in list order.
+TEST(BatchSplit, FilesOfTheSameNameGetFoldersOfTheirOwn) {
   TempDir dir;
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
-  const std::vector<fs::path> files = {dir.Write("a/x.txt", std::string(3000, 'a')),
-                                       dir.Write("b/x.txt", std::string(5000, 'b'))};
+  const std::vector<fs::path> files = {
+      dir.Write("a/x.txt", std::string(3000, 'a')), dir.Write("b/x.txt", std::string(5000, 'b')),
+      dir.Write("a/x.md", std::string(3000, 'c')), dir.Write("a/x(2).txt", std::string(3000, 'd')),
+      dir.Write("b/y.txt", std::string(3000, 'e'))};
+  const std::vector<fs::path> folders = qinghe::BatchFolders(files, dir / "out");
+  const std::vector<std::string> names = {"x", "x(2)", "x(3)", "x(2)(2)", "y"};
+  ASSERT_EQ(folders.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(folders[i], dir / "out" / names[i]);
+
   ASSERT_TRUE(SplitBatch(files, dir / "out", BySize("2")).failures.empty());
-  EXPECT_EQ(Listing(dir / "out"), std::vector<std::string>{"x=0"});
-  // The later file's parts replace the earlier one's.
-  EXPECT_EQ(Listing(dir / "out" / "x"),
+  EXPECT_EQ(Listing(dir / "out"),
+            (std::vector<std::string>{"x(2)(2)=0", "x(2)=0", "x(3)=0", "x=0", "y=0"}));
+  EXPECT_EQ(Listing(dir / "out" / "x"), (std::vector<std::string>{"x01.txt=2048", "x02.txt=952"}));
+  EXPECT_EQ(Listing(dir / "out" / "x(2)"),
             (std::vector<std::string>{"x01.txt=2048", "x02.txt=2048", "x03.txt=904"}));
-  EXPECT_EQ(ReadBytes(dir / "out" / "x" / "x02.txt"), std::string(2048, 'b'));
+  EXPECT_EQ(ReadBytes(dir / "out" / "x(3)" / "x01.md"), std::string(2048, 'c'));
+  EXPECT_EQ(ReadBytes(dir / "out" / "x(2)(2)" / "x(2)01.txt"), std::string(2048, 'd'));
 }
 
 TEST(BatchSplit, ByCountThePartSizeComesFromEachFile) {
@@ -110,23 +121,20 @@ TEST(BatchSplit, FilesThatCannotBeCutAreReportedAndTheOthersCut) {
   const std::string tooLarge = "分割大小大于文件大小,不能分割：";
   const std::vector<std::pair<fs::path, std::string>> expected = {
       {files[0], "文件不存在："}, {files[2], tooLarge},       {files[3], tooLarge},
-      {files[4], tooLarge},       {files[5], "文件不存在："}, {files[6], ""},  // unreadable
+      {files[4], tooLarge},       {files[5], "文件不存在："}, {files[6], "无法读取文件："},
   };
   ASSERT_EQ(result.failures.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto& [file, reason] = expected[i];
     const Status& failure = result.failures[i];
     EXPECT_EQ(failure.file(), file);
-    if (reason.empty()) {
-      EXPECT_EQ(failure.action(), Status::Action::Read) << file;
-      EXPECT_EQ(failure.error(), EINVAL) << file;  // a fifo has no size to cut by
-    } else {
-      EXPECT_EQ(failure.Message(), reason + file.string());
-    }
+    const std::string end = file == files[6] ? "\n不是普通文件" : "";  // a fifo
+    EXPECT_EQ(failure.Message(), reason + file.string() + end);
   }
   EXPECT_EQ(Listing(dir / "out" / "good"),
             (std::vector<std::string>{"good01.txt=2048", "good02.txt=952"}));
-  EXPECT_TRUE(fs::is_empty(dir / "out" / "small"));
+  // A folder is made only for a file that passed its checks.
+  EXPECT_EQ(Listing(dir / "out"), std::vector<std::string>{"good=0"});
 
   const std::string message = qinghe::BatchFailureMessage(result.failures, 2);
   EXPECT_EQ(message, "以下文件分割失败：\n文件不存在：" + files[0].string() +
@@ -143,7 +151,7 @@ TEST(BatchSplit, FileOfFourGibibytesIsReportedTooBig) {
   const BatchResult result = SplitBatch({big}, dir / "out", ByCount("3"));
   ASSERT_EQ(result.failures.size(), 1u);
   EXPECT_EQ(result.failures[0].Message(), "文件太大(>4GB)：" + big.string());
-  EXPECT_TRUE(fs::is_empty(dir / "out" / "big"));
+  EXPECT_FALSE(fs::exists(dir / "out" / "big"));
 }
 
 TEST(BatchSplit, StopsBetweenFiles) {
@@ -162,4 +170,36 @@ TEST(BatchSplit, StopsBetweenFiles) {
   EXPECT_EQ(Listing(dir / "out"), (std::vector<std::string>{"one=0", "two=0"}));
   EXPECT_EQ(Listing(dir / "out" / "two"),
             (std::vector<std::string>{"two01.txt=2048", "two02.txt=952"}));
+}
+
+// A folder that cannot be made is reported with the real reason, and the batch goes on.
+TEST(BatchSplit, FolderThatCannotBeMadeIsReportedWithItsReason) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  dir.Write("out/x", "a file where the folder goes");
+  const std::vector<fs::path> files = {dir.Write("x.txt", std::string(3000, 'x')),
+                                       dir.Write("y.txt", std::string(3000, 'y'))};
+  BatchResult result = SplitBatch(files, dir / "out", BySize("2"));
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].file(), dir / "out" / "x");
+  EXPECT_EQ(result.failures[0].action(), Status::Action::Write);
+  EXPECT_EQ(result.failures[0].error(), ENOTDIR);  // not "No such file or directory"
+  EXPECT_EQ(Listing(dir / "out" / "y"), (std::vector<std::string>{"y01.txt=2048", "y02.txt=952"}));
+
+  // An output folder the user may not write to: permission denied, not "no such file".
+  fs::create_directory(dir / "locked");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(files[0].c_str(), 0644), 0);
+  const int child = RunInChild([&] {
+    if (!BecomeNobody()) return kChildSkipped;
+    const BatchResult locked = SplitBatch({files[0]}, dir / "locked", BySize("2"));
+    return locked.failures.size() == 1 && locked.failures[0].error() == EACCES &&
+                   locked.failures[0].file() == dir / "locked" / "x"
+               ? 0
+               : 1;
+  });
+  ASSERT_TRUE(WIFEXITED(child));
+  if (WEXITSTATUS(child) == kChildSkipped) GTEST_SKIP() << "not run as root";
+  EXPECT_EQ(WEXITSTATUS(child), 0);
 }

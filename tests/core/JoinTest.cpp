@@ -52,25 +52,67 @@ TEST(Join, KeepsEveryByteInListOrder) {
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
 }
 
-TEST(Join, ReadsAPipeAndDoesNotWaitForAFifoNobodyWrites) {
+// Inputs and output are checked for what they are before anything is read or written: an
+// input that is no regular file would hang or never end, an output that is a fifo or a device
+// would be replaced by a file.
+TEST(Join, RefusesInputsAndOutputsThatAreNoRegularFiles) {
   TempDir dir;
   const auto a = dir.Write("a.txt", "AAA");
-  const auto pipe = dir / "pipe";
-  const auto idle = dir / "idle";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(idle.c_str(), 0600), 0);
-  // Held open for writing from the start, so that the join never sees the pipe writerless.
-  const int writing = ::open(pipe.c_str(), O_RDWR);
-  ASSERT_GE(writing, 0);
-  const std::string piped(3 << 20, 'p');
-  std::thread writer([&] {
-    qinghe::WriteAll(writing, piped);
-    ::close(writing);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "null");
+  const auto out = dir / "out.txt";
+  const struct {
+    std::vector<std::filesystem::path> inputs;
+    std::filesystem::path output;
+    std::string message;
+  } cases[] = {
+      {{a, dir / "fifo"}, out, "无法读取文件：" + (dir / "fifo").string() + "\n不是普通文件"},
+      {{a, "/dev/zero"}, out, "无法读取文件：/dev/zero\n不是普通文件"},
+      {{a, a}, dir / "fifo", "无法写入文件：" + (dir / "fifo").string() + "\n不是普通文件"},
+      {{a, a}, dir / "null", "无法写入文件：" + (dir / "null").string() + "\n不是普通文件"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinFiles(c.inputs, c.output).Message(), c.message);
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "fifo", "null"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+}
+
+TEST(Join, AnOutputThatIsALinkGetsItsFileReplaced) {
+  TempDir dir;
+  const auto a = dir.Write("a.txt", "AAA");
+  const auto real = dir.Write("real.txt", "old");
+  std::filesystem::create_symlink("real.txt", dir / "link.txt");
+  ASSERT_TRUE(JoinFiles({a, a}, dir / "link.txt").ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadBytes(real), "AAAAAA");
+  // A link to one of the inputs: that input is joined from its old content.
+  ASSERT_TRUE(JoinFiles({dir / "link.txt", a}, dir / "link.txt").ok());
+  EXPECT_EQ(ReadBytes(real), "AAAAAAAAA");
+}
+
+TEST(Join, ReportsProgressAndAStopLeavesTheOutputUntouched) {
+  TempDir dir;
+  const auto a = dir.Write("a.txt", std::string(3 << 20, 'a'));
+  const auto b = dir.Write("b.txt", "bb");
+  const auto out = dir.Write("out.txt", "old");
+  std::uint64_t lastDone = 0, lastTotal = 0;
+  ASSERT_TRUE(JoinFiles({a, b, a}, out, [&](std::uint64_t done, std::uint64_t total) {
+                EXPECT_GE(done, lastDone);
+                lastDone = done;
+                lastTotal = total;
+                return true;
+              }).ok());
+  EXPECT_EQ(lastDone, (6u << 20) + 2);
+  EXPECT_EQ(lastTotal, lastDone);
+
+  dir.Write("out.txt", "old");
+  const Status stopped = JoinFiles({a, b, a}, out, [](std::uint64_t done, std::uint64_t) {
+    return done < (3u << 20);  // stops once the first input is in
   });
-  const Status status = JoinFiles({a, pipe, idle, a}, dir / "out.txt");
-  writer.join();
-  ASSERT_TRUE(status.ok()) << status.Message();
-  EXPECT_EQ(ReadBytes(dir / "out.txt"), "AAA" + piped + "AAA");
+  EXPECT_TRUE(stopped.stopped());
+  EXPECT_TRUE(ReadBytes(out) == "old");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.txt", "b.txt", "out.txt"}));
 }
 
 TEST(Join, AnOutputThatIsAlsoAnInputIsJoinedFromItsOldContent) {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Gb18030.h"
+#include "Messages.h"
 #include "SizeSplit.h"
 #include "TempDir.h"
+#include "Utf8.h"
 
 namespace fs = std::filesystem;
 using qinghe::PartFileName;
@@ -98,7 +105,7 @@ TEST(SizeSplit, CutsIntoNumberedPartsThatJoinToTheSource) {
     TempDir dir;
     fs::create_directory(dir / "out");
     const fs::path source = dir.Write("novel.txt", c.source);
-    const Status status = SplitFile(source, c.partSize, dir / "out");
+    const Status status = SplitFile(source, c.partSize, dir / "out").status;
     EXPECT_TRUE(status.ok()) << status.Message();
     EXPECT_EQ(Sizes(dir / "out"), c.sizes) << c.partSize;
     std::string joined;
@@ -111,7 +118,7 @@ TEST(SizeSplit, NamesMoreThanNinetyNineParts) {
   TempDir dir;
   fs::create_directory(dir / "out");
   dir.Write("out/a120.txt", "old");  // an existing part is replaced
-  const Status status = SplitFile(dir.Write("a.txt", std::string(120, 'x')), 1, dir / "out");
+  const Status status = SplitFile(dir.Write("a.txt", std::string(120, 'x')), 1, dir / "out").status;
   ASSERT_TRUE(status.ok()) << status.Message();
   const auto parts = Parts(dir / "out");
   ASSERT_EQ(parts.size(), 120u);
@@ -139,7 +146,7 @@ TEST(SizeSplit, RefusesWithTheReasonAndWritesNothing) {
       {empty, 1, "分割大小大于文件大小,不能分割："},
   };
   for (const auto& c : cases) {
-    const Status status = SplitFile(c.source, c.partSize, dir / "out");
+    const Status status = SplitFile(c.source, c.partSize, dir / "out").status;
     ASSERT_EQ(status.action(), Status::Action::Check) << c.source;
     EXPECT_EQ(status.file(), c.source);
     EXPECT_EQ(status.Message(), c.reason + c.source.string());
@@ -154,7 +161,7 @@ TEST(SizeSplit, RefusesSourcesOfFourGibibytesWithoutReadingThem) {
   std::error_code error;
   fs::resize_file(dir.Write("big.txt", ""), qinghe::kMaxSplitSource, error);  // sparse
   if (error) GTEST_SKIP() << "no sparse file of 4 GiB here: " << error.message();
-  const Status status = SplitFile(big, 5 << 20, dir / "out");
+  const Status status = SplitFile(big, 5 << 20, dir / "out").status;
   EXPECT_EQ(status.action(), Status::Action::Check);
   EXPECT_EQ(status.Message(), "文件太大(>4GB)：" + big.string());
   EXPECT_TRUE(fs::is_empty(dir / "out"));
@@ -164,7 +171,7 @@ TEST(SizeSplit, PartThatCannotBeWrittenStopsTheCut) {
   TempDir dir;
   const fs::path source = dir.Write("a.txt", "abcdef");
   // No folder: the first part fails and nothing is written.
-  Status status = SplitFile(source, 2, dir / "missing");
+  Status status = SplitFile(source, 2, dir / "missing").status;
   EXPECT_EQ(status.action(), Status::Action::Write);
   EXPECT_EQ(status.file(), dir / "missing" / "a01.txt");
   EXPECT_EQ(status.error(), ENOENT);
@@ -172,7 +179,9 @@ TEST(SizeSplit, PartThatCannotBeWrittenStopsTheCut) {
 
   // A folder in the place of the second part: the first part stays.
   fs::create_directories(dir / "out" / "a02.txt");
-  status = SplitFile(source, 2, dir / "out");
+  const qinghe::SplitResult second = SplitFile(source, 2, dir / "out");
+  EXPECT_EQ(second.partsWritten, 1);
+  status = second.status;
   EXPECT_EQ(status.action(), Status::Action::Write);
   EXPECT_EQ(status.file(), dir / "out" / "a02.txt");
   EXPECT_EQ(status.error(), EISDIR);
@@ -181,12 +190,215 @@ TEST(SizeSplit, PartThatCannotBeWrittenStopsTheCut) {
   EXPECT_FALSE(fs::exists(dir / "out" / "a03.txt"));
 }
 
-TEST(SizeSplit, MakeSourceFolderMakesTheFolderAndItsParents) {
+namespace {
+
+// The parts the rule gives when it reads each whole chunk: the cut as it always was.
+std::vector<std::string> PartsByWholeChunks(const std::string& text, size_t partSize) {
+  std::vector<std::string> parts;
+  for (size_t done = 0; done < text.size();) {
+    const std::string_view chunk =
+        std::string_view(text).substr(done, std::min(partSize, text.size() - done));
+    const size_t length = PartLength(chunk);
+    parts.emplace_back(chunk.substr(0, length));
+    done += length;
+  }
+  return parts;
+}
+
+std::vector<std::string> PartContents(const fs::path& folder) {
+  std::vector<std::string> contents;
+  for (const auto& [name, bytes] : Parts(folder)) contents.push_back(bytes);
+  return contents;
+}
+
+}  // namespace
+
+// The cut reads only the bytes before each cut point, more when they do not tell (a run of
+// lead bytes longer than what it read first): the parts are those of the whole-chunk rule.
+TEST(SizeSplit, PartsAreThoseOfTheWholeChunkRule) {
+  // GBK-like bytes with long runs of lead-capable bytes, and no digits (which could make it
+  // look like GB18030).
+  std::string text;
+  unsigned seed = 7;
+  auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+  while (text.size() < 60000) {
+    const unsigned kind = next() % 10;
+    const size_t run = kind == 0 ? 5000 + next() % 9000 : 1 + next() % 40;
+    for (size_t i = 0; i < run; ++i) {
+      text +=
+          kind < 3 ? static_cast<char>('A' + next() % 26) : static_cast<char>(0x81 + next() % 0x7E);
+    }
+    text += '\n';
+  }
+  for (const size_t partSize : {size_t{777}, size_t{4097}, size_t{9001}, size_t{20000}}) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const fs::path source = dir.Write("g.txt", text);
+    const qinghe::SplitResult result = SplitFile(source, partSize, dir / "out");
+    ASSERT_TRUE(result.status.ok()) << result.status.Message();
+    const std::vector<std::string> expected = PartsByWholeChunks(text, partSize);
+    EXPECT_EQ(result.partsWritten, static_cast<std::int64_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(ReadBytes(PartFileName(source, dir / "out", static_cast<std::int64_t>(i + 1))),
+                expected[i])
+          << partSize << " part " << i + 1;
+    }
+  }
+}
+
+// A UTF-8 or GB18030 novel is cut between characters, by its own rule; the parts put
+// together give the novel back.
+TEST(SizeSplit, UnicodeNovelsAreCutBetweenCharacters) {
+  std::string utf8, gb18030;
+  for (int i = 0; i < 12; ++i) {
+    utf8 += "第" + std::to_string(i) + "章 青禾\xF0\x9F\x98\x80 é\r\n";  // 3, 4 and 2 bytes
+    gb18030 += "\xB5\xDA" + std::to_string(i % 7) + "\x81\x30\x89\x38\xD5\xC2\x95\x32\x82\x36\r\n";
+  }
+  auto utf8Whole = [](const std::string& part) {
+    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+    for (size_t i = 0; i < part.size();) {
+      const auto next = qinghe::utf8::NextCharacter(p + i, part.size() - i);
+      if (next.step != qinghe::utf8::Step::Character) return false;
+      i += next.length;
+    }
+    return true;
+  };
+  auto gb18030Whole = [](const std::string& part) {
+    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+    for (size_t i = 0; i < part.size();) {
+      const size_t length = qinghe::gb18030::CharacterLength(p + i, part.size() - i);
+      if (length == 0 || (length == 1 && p[i] >= 0x80)) return false;
+      i += length;
+    }
+    return true;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::function<bool(const std::string&)> whole;
+  } novels[] = {{"utf8.txt", utf8, utf8Whole},
+                {"bom.txt", "\xEF\xBB\xBF" + utf8, utf8Whole},
+                {"gb18030.txt", gb18030, gb18030Whole}};
+  for (const auto& novel : novels) {
+    for (const size_t partSize : {size_t{4}, size_t{5}, size_t{6}, size_t{7}, size_t{100}}) {
+      TempDir dir;
+      fs::create_directory(dir / "out");
+      const fs::path source = dir.Write(novel.name, novel.text);
+      const qinghe::SplitResult result = SplitFile(source, partSize, dir / "out");
+      ASSERT_TRUE(result.status.ok()) << result.status.Message();
+      std::string joined;
+      for (std::int64_t n = 1; n <= result.partsWritten; ++n) {
+        const std::string part = ReadBytes(PartFileName(source, dir / "out", n));
+        EXPECT_TRUE(novel.whole(part)) << novel.name << " " << partSize << " part " << n;
+        joined += part;
+      }
+      EXPECT_EQ(joined, novel.text) << novel.name << " " << partSize;
+    }
+  }
+}
+
+TEST(SizeSplit, Utf16IsRefusedWithAHintToConvert) {
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const fs::path source = dir.Write("w.txt", mark + std::string(5000, 'a'));
+    const qinghe::SplitResult result = SplitFile(source, 2048, dir / "out");
+    EXPECT_EQ(result.status.Message(), qinghe::messages::kUtf16ConvertFirst);
+    EXPECT_EQ(result.status.file(), source);
+    EXPECT_EQ(qinghe::CheckSplitSource(source).Message(), result.status.Message());
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+  }
+}
+
+// What a source or a part's name stands for is checked: nothing but a regular file is read or
+// written, and no part is written over the source, whatever link leads to it.
+TEST(SizeSplit, SourcesAndPartsThatAreNoRegularFileAreRefused) {
+  const std::string text(6000, 's');
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> prepare;
+    const char* source;    // in the folder
+    std::string message;   // with {} for the path the message names
+    const char* named;     // that path, in the folder
+    std::int64_t written;  // parts written before the refusal
+  };
+  const Case cases[] = {
+      {"source fifo", [](const TempDir& d) { ::mkfifo((d / "f.txt").c_str(), 0600); }, "f.txt",
+       "无法读取文件：{}\n不是普通文件", "f.txt", 0},
+      {"source device link", [](const TempDir& d) { fs::create_symlink("/dev/zero", d / "z.txt"); },
+       "z.txt", "无法读取文件：{}\n不是普通文件", "z.txt", 0},
+      {"part fifo", [](const TempDir& d) { ::mkfifo((d / "out/s02.txt").c_str(), 0600); }, "s.txt",
+       "无法写入文件：{}\n不是普通文件", "out/s02.txt", 1},
+      {"part device link",
+       [](const TempDir& d) { fs::create_symlink("/dev/null", d / "out/s02.txt"); }, "s.txt",
+       "无法写入文件：{}\n不是普通文件", "out/s02.txt", 1},
+      {"part symbolic link to the source",
+       [](const TempDir& d) { fs::create_symlink("../s.txt", d / "out/s03.txt"); }, "s.txt",
+       "分割后的文件会覆盖原文件，不能分割：{}", "out/s03.txt", 0},
+      {"part hard link to the source",
+       [](const TempDir& d) { fs::create_hard_link(d / "s.txt", d / "out/s01.txt"); }, "s.txt",
+       "分割后的文件会覆盖原文件，不能分割：{}", "out/s01.txt", 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    dir.Write("s.txt", text);
+    c.prepare(dir);
+    const qinghe::SplitResult result = SplitFile(dir / c.source, 2048, dir / "out");
+    std::string message = c.message;
+    message.replace(message.find("{}"), 2, (dir.path().string() + "/" + c.named));
+    EXPECT_EQ(result.status.Message(), message) << c.what;
+    EXPECT_EQ(result.partsWritten, c.written) << c.what;
+    EXPECT_EQ(ReadBytes(dir / "s.txt"), text) << c.what;
+  }
+}
+
+TEST(SizeSplit, ReportsProgressAndStopsKeepingTheWholeParts) {
   TempDir dir;
-  const fs::path expected = dir / "out" / "deep" / "x";
-  EXPECT_EQ(qinghe::MakeSourceFolder("/in/x.txt", dir / "out" / "deep"), expected);
-  EXPECT_TRUE(fs::is_directory(expected));
-  dir.Write("out/deep/x/kept.txt", "1");
-  EXPECT_EQ(qinghe::MakeSourceFolder("/in/x.txt", dir / "out" / "deep"), expected);
-  EXPECT_EQ(ReadBytes(expected / "kept.txt"), "1");
+  fs::create_directory(dir / "out");
+  const fs::path source = dir.Write("p.txt", std::string(10000, 'p'));
+  std::vector<std::uint64_t> reported;
+  qinghe::SplitResult result = SplitFile(source, 4000, dir / "out", [&](auto done, auto total) {
+    EXPECT_EQ(total, 10000u);
+    reported.push_back(done);
+    return true;
+  });
+  ASSERT_TRUE(result.status.ok());
+  EXPECT_EQ(reported, (std::vector<std::uint64_t>{4000, 8000, 10000}));
+
+  // Stopped after the first part: it stays, the rest is not written.
+  fs::remove_all(dir / "out");
+  fs::create_directory(dir / "out");
+  result = SplitFile(source, 4000, dir / "out", [](auto done, auto) { return done < 4000; });
+  EXPECT_TRUE(result.status.stopped());
+  EXPECT_EQ(result.partsWritten, 1);
+  EXPECT_EQ(Sizes(dir / "out"), std::vector<size_t>{4000});
+
+  // Stopped inside a part bigger than one copy step: that part goes.
+  const fs::path big = dir.Write("big.txt", std::string(40 << 20, 'b'));
+  result = SplitFile(big, 30 << 20, dir / "out", [](auto, auto) { return false; });
+  EXPECT_TRUE(result.status.stopped());
+  EXPECT_EQ(result.partsWritten, 0);
+  EXPECT_FALSE(fs::exists(dir / "out" / "big01.txt"));
+}
+
+// Between file systems the kernel may not copy: the parts are read and written instead.
+TEST(SizeSplit, CopiesBetweenFileSystems) {
+  TempDir dir;
+  const fs::path shm = "/dev/shm";
+  struct stat here {
+  }, there{};
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 ||
+      here.st_dev == there.st_dev || ::access(shm.c_str(), W_OK) != 0) {
+    GTEST_SKIP() << "no second file system at hand";
+  }
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "\xB5\xDA" + std::to_string(i % 10) + "\n";
+  const fs::path source = shm / ("qinghe-split-test-" + std::to_string(::getpid()) + ".txt");
+  { std::ofstream(source, std::ios::binary) << text; }
+  fs::create_directory(dir / "out");
+  const qinghe::SplitResult result = SplitFile(source, 100000, dir / "out");
+  fs::remove(source);
+  ASSERT_TRUE(result.status.ok()) << result.status.Message();
+  EXPECT_EQ(PartContents(dir / "out"), PartsByWholeChunks(text, 100000));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -28,7 +29,9 @@ TEST(SplitPlan, ChecksRunInOrderAndTheFirstRefusalWins) {
       {folder, folder, SplitMode::BySize, "5", "3", R::NoSourceFile, 0},  // a folder
       {file, "", SplitMode::BySize, "x", "x", R::NoOutputFolder, 0},
       {file, file, SplitMode::BySize, "5", "3", R::NoOutputFolder, 0},
-      {" " + file + " ", "\t" + folder, SplitMode::BySize, "5", "x", std::nullopt, 5120},
+      {" " + file + " ", folder, SplitMode::BySize, "5", "x", R::NoSourceFile, 0},  // as given
+      {file, "\t" + folder, SplitMode::BySize, "5", "x", R::NoOutputFolder, 0},
+      {file, folder, SplitMode::BySize, "5", "x", std::nullopt, 5120},
       // By size: the count text is never looked at, and the reverse.
       {file, folder, SplitMode::BySize, "abc", "3", R::SizeNotNumber, 0},
       {file, folder, SplitMode::BySize, "", "3", R::SizeNotNumber, 0},
@@ -54,10 +57,30 @@ TEST(SplitPlan, ChecksRunInOrderAndTheFirstRefusalWins) {
     EXPECT_EQ(plan.status.ok(), !c.refusal) << plan.status.Message();
     EXPECT_EQ(plan.partSize, c.partSize) << c.size << " | " << c.count;
   }
-  // A plan that passes carries the trimmed paths.
-  const SplitPlan plan = PlanSplit({" " + file + " ", "\t" + folder, SplitMode::BySize, "5", ""});
-  EXPECT_EQ(plan.source, file);
-  EXPECT_EQ(plan.folder, folder);
+  // Paths are taken as they stand: a name may begin or end with a blank.
+  const std::string blank = dir.Write(" b.txt ", std::string(100 * 1024, 'a')).string();
+  fs::create_directory(dir / " out");
+  const SplitPlan plan = PlanSplit({blank, (dir / " out").string(), SplitMode::BySize, "5", ""});
+  EXPECT_TRUE(plan.status.ok()) << plan.status.Message();
+  EXPECT_EQ(plan.source, blank);
+  EXPECT_EQ(plan.folder, dir / " out");
+}
+
+// A source that is there but cannot be read is refused with its reason, naming it, once the
+// options are checked; "文件太大(>4GB)!" is for big files only.
+TEST(SplitPlan, UnreadableSourceIsRefusedWithItsReason) {
+  TempDir dir;
+  const fs::path fifo = dir / "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.path().string();
+  SplitPlan plan = PlanSplit({fifo.string(), folder, SplitMode::BySize, "500", "3"});
+  EXPECT_EQ(plan.refusal, R::SourceUnreadable);
+  EXPECT_EQ(plan.status.Message(), "无法读取文件：" + fifo.string() + "\n不是普通文件");
+  plan = PlanSplit({fifo.string(), folder, SplitMode::BySize, "abc", "3"});
+  EXPECT_EQ(plan.refusal, R::SizeNotNumber);
+  plan = PlanSplit({"/dev/null", folder, SplitMode::ByCount, "500", "3"});
+  EXPECT_EQ(plan.refusal, R::SourceUnreadable);
+  EXPECT_EQ(PlanPartSize({"", "", SplitMode::BySize, "500", "3"}, -1).refusal, R::SourceUnreadable);
 }
 
 TEST(SplitPlan, CountGivesTheNearestPartSizeHalvesToEvenPlusTwo) {
@@ -73,7 +96,7 @@ TEST(SplitPlan, CountGivesTheNearestPartSizeHalvesToEvenPlusTwo) {
       {10, "4", std::nullopt, 4},                                 // 2.5 to 2
       {4, "2", R::PartNotSmaller, 0},                             // 2 + 2 is the whole file
       {0, "2", R::PartNotSmaller, 0},                             // an empty file
-      {-1, "2", R::FileTooBig, 0},                                // unreadable
+      {-1, "2", R::SourceUnreadable, 0},                          // unreadable
       {std::int64_t{3} << 30, "499", std::nullopt, 6455362 + 2},  // 6455361.67
       {(std::int64_t{4} << 30) - 1, "2", std::nullopt, (std::int64_t{2} << 30) + 2},
       {std::int64_t{4} << 30, "2", R::FileTooBig, 0},
@@ -99,7 +122,8 @@ TEST(SplitPlan, BatchChecksTheFolderAndOptionsBeforeTheFilesAreKnown) {
   EXPECT_EQ(check({"", "", SplitMode::ByCount, "x", "x"}).refusal, R::NoOutputFolder);
   EXPECT_EQ(check({"", (dir / "none").string(), SplitMode::BySize, "500", ""}).status.Message(),
             "输出的文件夹不存在!");
-  EXPECT_EQ(check({"", " " + folder + " ", SplitMode::BySize, "500", ""}).folder, folder);
+  EXPECT_EQ(check({"", " " + folder + " ", SplitMode::BySize, "500", ""}).refusal,
+            R::NoOutputFolder);  // never trimmed
 }
 
 TEST(SplitPlan, LargeFilesUpToFourGibibytesArePlanned) {

@@ -53,9 +53,9 @@ TEST(Status, ExceptionsBecomeFailures) {
   EXPECT_EQ(from(std::runtime_error("?"), Status::Action::Read).error(), EIO);
 }
 
-// A novel bigger than the memory left: an engine that needs a buffer of a part says so instead
-// of ending the program (the others stream the novel in small pieces).
-TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
+// A novel bigger than the memory left: every engine streams it in small pieces, the size split
+// too, which copies a part of 512 MiB without holding it.
+TEST(Status, EnginesNeedNoMemoryForAWholePart) {
   if (!MemoryLimit::Available()) GTEST_SKIP() << "the address sanitizer needs the address space";
   TempDir dir;
   fs::create_directory(dir / "out");
@@ -65,7 +65,10 @@ TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
   if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
 
   const MemoryLimit limit(std::uintmax_t{256} << 20);
-  const Status split = qinghe::SplitFile(novel, std::uint64_t{512} << 20, dir / "out");
-  EXPECT_EQ(split.Message(), "内存不足，无法分割：" + novel.string());
+  // Stopped at once: the copying is tested elsewhere.
+  const qinghe::SplitResult split =
+      qinghe::SplitFile(novel, std::uint64_t{512} << 20, dir / "out",
+                        [](std::uint64_t, std::uint64_t) { return false; });
+  EXPECT_TRUE(split.status.stopped()) << split.status.Message();
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }

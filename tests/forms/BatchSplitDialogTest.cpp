@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
-#include <thread>
 
 #include "BatchProgressDialog.h"
 #include "BatchSplitDialog.h"
@@ -203,7 +202,8 @@ class BatchSplitDialogTest : public QObject {
 
     QCOMPARE(seen.result, int(QDialog::Accepted));
     QCOMPARE(seen.captions, (QStringList{"0", "1", "2", "3"}));
-    QCOMPARE(seen.details, files);
+    QCOMPARE(seen.details, (QStringList{files[0] + " → a", files[1] + " → b", files[2] + " → a.b",
+                                        files[3] + " → d"}));
     QCOMPARE(seen.barValues, (QList<int>{1, 2, 3, 4}));
     QCOMPARE(desktop_.shown.size(), 1);
     QCOMPARE(desktop_.last().text, QStringLiteral("分割文件成功!"));
@@ -236,8 +236,8 @@ class BatchSplitDialogTest : public QObject {
     QVERIFY(fs::exists(dir / "out" / "good" / "good02.txt"));
   }
 
-  // The second file's first part is a pipe: the worker waits there until the test reads it,
-  // so the cancel surely falls in the middle of the batch.
+  // Each file is cut into 512 parts, which takes far longer than the dialog takes to see the
+  // second file start: the cancel surely falls while the second file is cut.
   void cancelStopsTheWorkerAfterTheCurrentFile_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("button") << "button";
@@ -247,15 +247,13 @@ class BatchSplitDialogTest : public QObject {
   void cancelStopsTheWorkerAfterTheCurrentFile() {
     QFETCH(QString, how);
     TempDir dir;
-    fs::create_directories(dir / "out" / "b");
-    QVERIFY(::mkfifo((dir / "out" / "b" / "b01.txt").c_str(), 0600) == 0);
+    fs::create_directories(dir / "out");
+    constexpr std::size_t kSize = std::size_t{1} << 20;
     QStringList files;
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
-      files << Q(dir.Write(name, std::string(3000, name[0])));
+      files << Q(dir.Write(name, std::string(kSize, name[0])));
     auto form = Form(files, Q(dir / "out"));
     Child<QLineEdit>(form, "TxtSize")->setText("2");
-    std::string piped;
-    std::thread reader;
     bool stillShown = false;
     Seen seen;
     Watch(seen, [&](qinghe::BatchProgressDialog* progress, int index) {
@@ -265,20 +263,37 @@ class BatchSplitDialogTest : public QObject {
       if (how == "escape") QTest::keyClick(progress, Qt::Key_Escape);
       if (how == "close") progress->close();
       stillShown = progress->isVisible() && !Child<QPushButton>(progress, "BtnCancel")->isEnabled();
-      reader = std::thread([&dir, &piped] { piped = ReadBytes(dir / "out" / "b" / "b01.txt"); });
     });
     QTest::mouseClick(Child<QPushButton>(form, "BtnReplace"), Qt::LeftButton);
-    if (reader.joinable()) reader.join();
 
     QVERIFY(stillShown);  // the dialog waited for the worker
     QCOMPARE(seen.result, int(QDialog::Rejected));
     QVERIFY(desktop_.shown.isEmpty());
     QVERIFY(desktop_.opened.isEmpty());
-    QCOMPARE(piped, std::string(2048, 'b'));
-    QCOMPARE(ReadBytes(dir / "out" / "b" / "b02.txt"), std::string(3000 - 2048, 'b'));
-    QVERIFY(fs::exists(dir / "out" / "a" / "a02.txt"));
+    // The file being cut was cut whole; the ones after it were not begun.
+    QCOMPARE(ReadBytes(dir / "out" / "b" / "b512.txt"), std::string(2048, 'b'));
+    QVERIFY(fs::exists(dir / "out" / "a" / "a512.txt"));
     QVERIFY(!fs::exists(dir / "out" / "c"));
     QVERIFY(!fs::exists(dir / "out" / "d"));
+  }
+
+  // Files of the same name go to folders of their own, which the detail text names.
+  void filesOfTheSameNameGetFoldersOfTheirOwn() {
+    TempDir dir;
+    fs::create_directories(dir / "one");
+    fs::create_directories(dir / "two");
+    fs::create_directory(dir / "out");
+    const QStringList files{Q(dir.Write("one/x.txt", std::string(3000, '1'))),
+                            Q(dir.Write("two/x.txt", std::string(3000, '2')))};
+    auto form = Form(files, Q(dir / "out"));
+    Child<QLineEdit>(form, "TxtSize")->setText("2");
+    Seen seen;
+    Watch(seen);
+    QTest::mouseClick(Child<QPushButton>(form, "BtnReplace"), Qt::LeftButton);
+    QCOMPARE(seen.result, int(QDialog::Accepted));
+    QCOMPARE(seen.details, (QStringList{files[0] + " → x", files[1] + " → x(2)"}));
+    QCOMPARE(ReadBytes(dir / "out" / "x" / "x01.txt"), std::string(2048, '1'));
+    QCOMPARE(ReadBytes(dir / "out" / "x(2)" / "x01.txt"), std::string(2048, '2'));
   }
 
   void cancelBeforeTheWorkerStartsCutsNothing() {

@@ -6,6 +6,7 @@
 
 #include "Child.h"
 #include "MergeDialog.h"
+#include "ProgressCancel.h"
 #include "ScriptedDesktop.h"
 #include "TempDir.h"
 
@@ -194,6 +195,27 @@ class MergeDialogTest : public QObject {
     QCOMPARE(ReadBytes(out),
              ReadBytes(a) + std::string(3000, 'b') + "\xEF\xBB\xBF\xE7\xAC\xAC" + ReadBytes(a));
     QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // A long merge runs with a progress dialog; "取消" stops it and leaves the output as it was.
+  void cancelLeavesTheOutputUntouched() {
+    qinghe::MergeDialog form;
+    const auto big = dir_.Write("big.txt", "");
+    std::filesystem::resize_file(big, std::uintmax_t{1} << 30);  // sparse: nothing to read
+    desktop_.openManies.enqueue(QStringList(16, Q(big)));        // 16 GiB to write: never finishes
+    Child<QPushButton>(&form, "BtnAdd")->click();
+    const auto out = dir_.Write("out.txt", "old");
+    desktop_.saveFiles.enqueue(Q(out));
+    desktop_.shown.clear();
+    ProgressCancel cancel;
+    QTest::mouseClick(Child<QPushButton>(&form, "BtnMerge"), Qt::LeftButton);
+    QVERIFY(cancel.pressed());
+    QCOMPARE(desktop_.shown.size(), 1);
+    QCOMPARE(desktop_.last().text, QString("已取消。"));
+    QCOMPARE(ReadBytes(out), "old");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      QVERIFY(!entry.path().filename().string().starts_with(".qinghe-"));  // no temporary file
+    }
   }
 };
 

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cstring>
 
+#include "ProgressCancel.h"
 #include "ScriptedDesktop.h"
 #include "SplitDialog.h"
 #include "TempDir.h"
@@ -57,7 +59,8 @@ class SplitDialogTest : public QObject {
                   sizeRange = "分割大小应大于1KB，且小于10240KB，请重新输入!",
                   badCount = "分割份数无效，请全新输入!",
                   countRange = "分割份数应大于1，且小于500，请重新输入!",
-                  tooBig = "文件太大(>4GB)!", notSmaller = "分割大小大于文件大小,不能分割!";
+                  tooBig = "文件太大(>4GB)!", notSmaller = "分割大小大于文件大小,不能分割!",
+                  unreadable = "无法读取文件：%1\n不是普通文件";  // %1: the file
     const Icon none = Icon::None;
     // clang-format off
     QTest::newRow("no file")        << ""          << true  << false << "500"   << "3"   << noFile     << Icon::Warning << "BtnAddFile";
@@ -73,7 +76,7 @@ class SplitDialogTest : public QObject {
     QTest::newRow("count letters")  << "novel.txt" << true  << true  << "abc"   << "x"   << badCount   << none << "TxtCount";
     QTest::newRow("count 1")        << "novel.txt" << true  << true  << "500"   << "1"   << countRange << none << "TxtCount";
     QTest::newRow("count 500")      << "novel.txt" << true  << true  << "500"   << "500" << countRange << none << "TxtCount";
-    QTest::newRow("unreadable")     << "fifo.txt"  << true  << false << "2"     << "3"   << tooBig     << none << "";
+    QTest::newRow("unreadable")     << "fifo.txt"  << true  << false << "2"     << "3"   << unreadable << Icon::Warning << "BtnAddFile";
     QTest::newRow("4 GiB")          << "huge.txt"  << true  << false << "2"     << "3"   << tooBig     << none << "";
     QTest::newRow("part = file")    << "2k.txt"    << true  << false << "2"     << "3"   << notSmaller << none << "";
     QTest::newRow("empty by size")  << "empty.txt" << true  << false << "2"     << "3"   << notSmaller << none << "";
@@ -105,7 +108,8 @@ class SplitDialogTest : public QObject {
     cut->click();
 
     QCOMPARE(desktop_->shown.size(), 1);
-    QCOMPARE(desktop_->last().text, message);
+    QCOMPARE(desktop_->last().text,
+             message.contains("%1") ? message.arg(Q(*temp_ / file.toStdString())) : message);
     QCOMPARE(desktop_->last().icon, icon);
     QCOMPARE(dialog_->focusWidget()->objectName(), focus.isEmpty() ? "BtnCut" : focus);
     QCOMPARE(std::distance(std::filesystem::directory_iterator(temp_->path()), {}), 5);
@@ -158,7 +162,7 @@ class SplitDialogTest : public QObject {
     const auto source = temp_->Write("novel.txt", novel);
     const auto out = *temp_ / "out";
     std::filesystem::create_directory(out);
-    Edit("TxtFilePath")->setText(" " + Q(source) + " ");
+    Edit("TxtFilePath")->setText(Q(source));
     Edit("TxtFolderPath")->setText(Q(out));
     Edit("TxtSize")->setText("2");
     dialog_->findChild<QCheckBox*>("ChBOpen")->setChecked(open);
@@ -198,10 +202,39 @@ class SplitDialogTest : public QObject {
     Edit("TxtSize")->setText("2");
     Button("BtnCut")->click();
     QCOMPARE(desktop_->shown.size(), 1);
-    QCOMPARE(desktop_->last().text, "分割文件失败!");
-    QCOMPARE(desktop_->last().icon, Icon::None);
+    // The engine's reason, naming the part.
+    QCOMPARE(desktop_->last().text, "分割文件失败!\n无法写入文件：" + Q(*temp_ / "novel01.txt") +
+                                        "\n" + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QCOMPARE(desktop_->last().icon, Icon::Warning);
     QVERIFY(desktop_->opened.isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+  }
+
+  // A long cut runs with a progress dialog; "取消" stops it, the whole parts stay and the
+  // message says how many.
+  void cancelKeepsThePartsWritten() {
+    // Sparse, so nothing is read from the disk; 64 parts of 64 MiB take far longer to write
+    // than the dialog takes to show.
+    const auto source = temp_->Write("long.txt", "");
+    std::filesystem::resize_file(source, (std::uintmax_t{4} << 30) - 1);
+    const auto out = *temp_ / "out";
+    std::filesystem::create_directory(out);
+    Edit("TxtFilePath")->setText(Q(source));
+    Edit("TxtFolderPath")->setText(Q(out));
+    Radio("RBtnSplit1")->click();
+    Edit("TxtCount")->setText("64");
+    ProgressCancel cancel;
+    Button("BtnCut")->click();
+    QVERIFY(cancel.pressed());
+    const auto parts = std::distance(std::filesystem::directory_iterator(out), {});
+    QVERIFY(parts < 64);
+    QCOMPARE(desktop_->shown.size(), 1);
+    QCOMPARE(desktop_->last().text, QString("已取消，已写出 %1 个文件。").arg(parts));
+    for (int i = 1; i <= parts; ++i) {  // whole parts only
+      const std::string name = (i < 10 ? "long0" : "long") + std::to_string(i) + ".txt";
+      QCOMPARE(std::filesystem::file_size(out / name), (std::uintmax_t{64} << 20) + 2);
+    }
+    QVERIFY(desktop_->opened.isEmpty());
   }
 
   void developLinkOpensDevelopOverTheDialog() {
