@@ -13,6 +13,7 @@
 #include "CodePage.h"
 #include "CustomDevelopmentDialog.h"
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "LinkLabel.h"
 #include "Messages.h"
 #include "NativePath.h"
@@ -73,11 +74,16 @@ ChapterSplitDialog::ChapterSplitDialog(QWidget* parent)
   connect(split, &QPushButton::clicked, this, &ChapterSplitDialog::Split);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(develop, &LinkLabel::clicked, this, &ChapterSplitDialog::OpenCustomDevelopment);
+  AcceptFileDrops(this, DropTarget::OneFile,
+                  [this](const QStringList& files) { LoadNovel(files.first()); });
 }
 
 void ChapterSplitDialog::OpenNovel() {
   const QString path = Desktop::Current().OpenFile(this, QStringLiteral("选择需要分割的文件"));
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) LoadNovel(path);
+}
+
+void ChapterSplitDialog::LoadNovel(const QString& path) {
   chosenChapterNovel = path;
   setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
   chapterList_->clear();

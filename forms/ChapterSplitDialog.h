@@ -22,6 +22,7 @@ class ChapterSplitDialog : public QDialog {
 
  private:
   void OpenNovel();
+  void LoadNovel(const QString& path);
   void Split();
   void OpenCustomDevelopment();
 

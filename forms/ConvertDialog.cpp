@@ -14,6 +14,7 @@
 
 #include "Conversion.h"
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "Messages.h"
 #include "NativePath.h"
 #include "TextUtil.h"
@@ -66,6 +67,8 @@ ConvertDialog::ConvertDialog(QWidget* parent)
   connect(chooseButton_, &QPushButton::clicked, this, &ConvertDialog::ChooseSourceFile);
   connect(convert, &QPushButton::clicked, this, &ConvertDialog::Convert);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AcceptFileDrops(this, DropTarget::OneFile,
+                  [this](const QStringList& files) { SetSourceFile(files.first()); });
 
   adjustSize();
   if (const QScreen* screen = QApplication::primaryScreen()) {
@@ -76,7 +79,10 @@ ConvertDialog::ConvertDialog(QWidget* parent)
 void ConvertDialog::ChooseSourceFile() {
   const QString path =
       Desktop::Current().OpenFile(this, QStringLiteral("选择需要编码转换的Txt文件"));
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) SetSourceFile(path);
+}
+
+void ConvertDialog::SetSourceFile(const QString& path) {
   sourceEdit_->clear();
   sourceEdit_->setText(path);
 }

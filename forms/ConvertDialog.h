@@ -17,6 +17,7 @@ class ConvertDialog : public QDialog {
 
  private:
   void ChooseSourceFile();
+  void SetSourceFile(const QString& path);
   void Convert();
 
   QLineEdit* const sourceEdit_;
