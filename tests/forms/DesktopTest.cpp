@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -28,6 +29,12 @@ class QtDesktopWithTempSettings : public qinghe::QtDesktop {
   QTemporaryDir folder_;
 };
 
+// Types name into the picker's file name box, as a user does. (QFileDialog::selectFile
+// leaves the box alone while it has the focus.)
+void Type(QFileDialog* picker, const QString& name) {
+  picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+}
+
 struct Seen {
   QString directory;
   QStringList filters;
@@ -39,13 +46,16 @@ template <class Pick>
 auto Answer(Pick pick, const QString& choice, Seen* seen = nullptr) {
   WhenModalShown([=](QWidget* modal) {
     auto* picker = qobject_cast<QFileDialog*>(modal);
-    QVERIFY(picker);
+    if (!picker) {  // not the picker: the answer shows it
+      modal->close();
+      return;
+    }
     if (seen) *seen = {picker->directory().absolutePath(), picker->nameFilters()};
     if (choice.isEmpty()) {
       picker->reject();
       return;
     }
-    picker->selectFile(choice);
+    Type(picker, choice);
     static_cast<QDialog*>(picker)->accept();  // QFileDialog's own is protected
   });
   return pick();
@@ -118,14 +128,21 @@ class DesktopTest : public QObject {
     const auto save = [&](const QString& typed, bool replace) {
       WhenModalShown([&, typed, replace](QWidget* modal) {
         auto* picker = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(picker);
+        if (!picker) {
+          modal->close();
+          return;
+        }
         picker->setDirectory(folderA_.path());
         WhenModalShown([&, replace](QWidget* question) {
           auto* box = qobject_cast<QMessageBox*>(question);
-          questions << (box ? box->text() : QString());
+          if (!box) {
+            question->close();
+            return;
+          }
+          questions << box->text();
           box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        picker->selectFile(typed);
+        Type(picker, typed);
         static_cast<QDialog*>(picker)->accept();    // QFileDialog's own is protected
         if (picker->isVisible()) picker->reject();  // "No": still open
       });
