@@ -64,7 +64,7 @@ void MainWindow::OpenOnDrop(QAbstractButton* button, DropTarget target) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("青禾Txt分割器 V") + QString::fromLatin1(kShortVersion) +
-                 QStringLiteral("   ") + contacts::kHomePageUrl);
+                 QStringLiteral("   ") + kHomePageUrl);
   // System menu, minimise and close; no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -156,7 +156,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   OpenOnDrop<ConvertDialog>(convert, DropTarget::OneFile);
   OpenOnDrop<ReplaceDialog>(replace, DropTarget::FileList);
   OpenOnDrop<AddTextDialog>(add, DropTarget::FileList);
-  const auto openHomePage = [] { OpenUrl(contacts::kHomePageUrl); };
+  const auto openHomePage = [] { OpenUrl(kHomePageUrl); };
   connect(homePageItem, &QAction::triggered, this, openHomePage);
   connect(homePage, &LinkLabel::clicked, this, openHomePage);
   connect(garbledHelp, &LinkLabel::clicked, this, [] { OpenUrl(contacts::kHelpPageUrl); });

@@ -29,8 +29,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* licence = Named(new QLabel(QStringLiteral("本程序是自由软件，按 GNU 通用公共许可证"
                                                   "第 3 版或更新版本（GPL-3.0-or-later）发布。")),
                         "LblLicence");
-  auto* homePage = Named(new LinkLabel(QString::fromUtf8(contacts::kHomePageUrl)), "TxtHomePage");
-  connect(homePage, &LinkLabel::clicked, this, [] { OpenUrl(contacts::kHomePageUrl); });
+  auto* homePage = Named(new LinkLabel(QString::fromUtf8(kHomePageUrl)), "TxtHomePage");
+  connect(homePage, &LinkLabel::clicked, this, [] { OpenUrl(kHomePageUrl); });
   auto* ok = Named(new QPushButton(QStringLiteral("确定")), "BtnOk");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

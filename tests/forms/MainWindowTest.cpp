@@ -34,7 +34,7 @@ class MainWindowTest : public QObject {
 
   void looksAsItShould() {
     QCOMPARE(window_->windowTitle(),
-             QStringLiteral("青禾Txt分割器 V2.0   ") + qinghe::contacts::kHomePageUrl);
+             QStringLiteral("青禾Txt分割器 V2.0   ") + qinghe::kHomePageUrl);
     QCOMPARE(window_->minimumSize(), window_->maximumSize());
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -168,7 +168,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(texts[0], QStringLiteral("青禾分割器"));
     QCOMPARE(texts[1], QStringLiteral("版本 ") + QString::fromLatin1(qinghe::kVersion));
     QVERIFY(texts[2].contains(QStringLiteral("GPL-3.0-or-later")));
-    QCOMPARE(texts[3], QString::fromUtf8(qinghe::contacts::kHomePageUrl));
+    QCOMPARE(texts[3], QString::fromUtf8(qinghe::kHomePageUrl));
     QCOMPARE(desktop_->opened, QList<QUrl>{QUrl(texts[3])});
   }
 
@@ -178,7 +178,7 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(home, Qt::LeftButton);
     window_->findChild<QAction*>(QStringLiteral("MenuHomePage"))->trigger();
     QTest::mouseClick(method, Qt::LeftButton);
-    const QUrl homePage(qinghe::contacts::kHomePageUrl);
+    const QUrl homePage(qinghe::kHomePageUrl);
     QCOMPARE(desktop_->opened,
              QList<QUrl>({homePage, homePage, QUrl(qinghe::contacts::kHelpPageUrl)}));
     QCOMPARE(QUrl(qinghe::contacts::kHelpPageUrl).path(), QStringLiteral("/htmls/004.html"));
