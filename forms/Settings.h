@@ -1,5 +1,5 @@
-// What the program keeps between runs, in the settings of the current desktop: the folder
-// each kind of picker was last left in, the chapter rule and the options of the dialogs.
+// What the program keeps between runs, in the settings of the current desktop
+// (Desktop::Settings): the folder each kind of picker was last left in and dialog options.
 #pragma once
 
 #include <QString>
@@ -10,9 +10,6 @@ class QSettings;
 class QWidget;
 
 namespace qinghe {
-
-// The chapter heading rule last chosen.
-inline constexpr char kChapterRuleKey[] = "chapter/rule";
 
 // The kinds of picker; each starts where the last one of its kind was left.
 enum class Picker { OpenFile, SaveFile, Folder };
