@@ -2,10 +2,13 @@
 // single-file dialogs and the main window's buttons take it.
 #include <sys/stat.h>
 
+#include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
@@ -244,7 +247,7 @@ class FileDropTest : public QObject {
     WhenModalShown([&](QWidget* modal) {
       opened = QString::fromLatin1(modal->metaObject()->className());
       // What the dialog shows of the files, wherever it shows them.
-      const auto showsFiles = [&] {
+      const auto showsFiles = [&files, modal] {
         QStringList texts;
         for (auto* edit : modal->findChildren<QLineEdit*>()) texts << edit->text();
         for (auto* tree : modal->findChildren<QTreeWidget*>()) {
@@ -257,8 +260,16 @@ class FileDropTest : public QObject {
         }
         return true;
       };
-      showsThem = QTest::qWaitFor(showsFiles, 5000);
-      modal->close();
+      // Looks again and again without blocking: a dialog that is still at work on the files
+      // (the chapter list is made in the background) cannot close yet.
+      auto* poll = new QTimer(modal);
+      QElapsedTimer waited;
+      waited.start();
+      connect(poll, &QTimer::timeout, modal, [&showsThem, showsFiles, modal, waited] {
+        showsThem = showsFiles();
+        if (showsThem || waited.hasExpired(5000)) static_cast<QDialog*>(modal)->reject();
+      });
+      poll->start(10);
     });
     QCOMPARE(Drop(target, Urls(files)), Qt::CopyAction);
     QCOMPARE(opened, dialog);
