@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "AboutDialog.h"
 #include "AddTextDialog.h"
 #include "BatchSplitDialog.h"
 #include "ChapterSplitDialog.h"
@@ -51,9 +52,19 @@ void MainWindow::BindDialog(QAbstractButton* button, QAction* item) {
   if (item) connect(item, &QAction::triggered, this, open);
 }
 
+template <class Dialog>
+void MainWindow::OpenOnDrop(QAbstractButton* button, DropTarget target) {
+  AcceptFileDrops(button, target, [this](const QStringList& files) {
+    Dialog dialog(this);
+    // Taken once the dialog shows, as a drop onto it would be.
+    if (FileDrop* drop = DropTargetOf(&dialog)) drop->Deliver(files);
+    dialog.exec();
+  });
+}
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("青禾Txt分割器 V") + QString::fromLatin1(kShortVersion) +
-                 QStringLiteral("   ") + contacts::kHomePageUrl);
+                 QStringLiteral("   ") + kHomePageUrl);
   // System menu, minimise and close; no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -121,6 +132,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   QAction* homePageItem = Item(help, "MenuHomePage", QStringLiteral("官方主页(&H)..."));
   QAction* developItem = Item(help, "N7", QStringLiteral("定制开发(&D)..."));
   QAction* contactItem = Item(help, "MenuContact", QStringLiteral("联系我们(&C)..."));
+  QAction* aboutItem = Item(help, "MenuAbout", QStringLiteral("关于(&A)..."));
   setMenuBar(menus);
 
   auto* status = Named(new QStatusBar, "StatusBar1");
@@ -137,7 +149,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BindDialog<AddTextDialog>(add, addItem);
   BindDialog<CustomDevelopmentDialog>(develop, developItem);
   BindDialog<ContactDialog>(contact, contactItem);
-  const auto openHomePage = [] { OpenUrl(contacts::kHomePageUrl); };
+  BindDialog<AboutDialog>(nullptr, aboutItem);
+  OpenOnDrop<SplitDialog>(split, DropTarget::OneFile);
+  OpenOnDrop<ChapterSplitDialog>(chapter, DropTarget::OneFile);
+  OpenOnDrop<MergeDialog>(merge, DropTarget::FileList);
+  OpenOnDrop<ConvertDialog>(convert, DropTarget::OneFile);
+  OpenOnDrop<ReplaceDialog>(replace, DropTarget::FileList);
+  OpenOnDrop<AddTextDialog>(add, DropTarget::FileList);
+  const auto openHomePage = [] { OpenUrl(kHomePageUrl); };
   connect(homePageItem, &QAction::triggered, this, openHomePage);
   connect(homePage, &LinkLabel::clicked, this, openHomePage);
   connect(garbledHelp, &LinkLabel::clicked, this, [] { OpenUrl(contacts::kHelpPageUrl); });

@@ -1,8 +1,10 @@
 // The main window: the hub from which every dialog opens. It holds no data of its own;
-// closing it ends the program.
+// closing it ends the program. Files dropped onto a button open its dialog with them.
 #pragma once
 
 #include <QMainWindow>
+
+#include "FileDrop.h"
 
 class QAbstractButton;
 class QAction;
@@ -19,6 +21,10 @@ class MainWindow : public QMainWindow {
   // Binds a button and/or a menu item to opening a new modal Dialog over the window.
   template <class Dialog>
   void BindDialog(QAbstractButton* button, QAction* item);
+  // Makes button a drop target of the kind of Dialog's: the files dropped onto it open a new
+  // Dialog, which takes them as if they had been dropped onto it.
+  template <class Dialog>
+  void OpenOnDrop(QAbstractButton* button, DropTarget target);
 };
 
 }  // namespace qinghe

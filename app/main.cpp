@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   // The program's name; a display name would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("青禾分割器"));
   QApplication::setApplicationVersion(QString::fromLatin1(qinghe::kShortVersion));
+  // With the application name, where the settings live: ~/.config/qinghe/.
+  QApplication::setOrganizationName(QStringLiteral("qinghe"));
   QApplication::setWindowIcon(ProgramIcon());
   qinghe::MainWindow window;
   window.show();

@@ -15,6 +15,7 @@
 #include "FileListPanel.h"
 #include "Messages.h"
 #include "NativePath.h"
+#include "Settings.h"
 #include "SplitPlan.h"
 #include "Widgets.h"
 
@@ -69,6 +70,9 @@ BatchSplitDialog::BatchSplitDialog(QWidget* parent)
   layout->addLayout(options);
   layout->addLayout(actions);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  options_.KeepBetweenRuns(this, "batch");
+  KeepBetweenRuns(this, QStringLiteral("batch"), {{"openFolder", openFolderCheck_}});
 }
 
 void BatchSplitDialog::ChooseOutputFolder() {

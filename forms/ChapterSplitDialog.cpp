@@ -18,6 +18,7 @@
 #include "CharacterCodes.h"
 #include "CustomDevelopmentDialog.h"
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "HeadingPattern.h"
 #include "LinkLabel.h"
 #include "Messages.h"
@@ -116,13 +117,13 @@ ChapterSplitDialog::ChapterSplitDialog(QWidget* parent)
   SetTabChain({ruleBox_, patternEdit_, chapterList_, openButton_, split, cancel});
 
   // The rule chosen last time.
-  const QSettings settings;
-  const QString chosen = settings.value(kRuleKey).toString();
+  const auto settings = Desktop::Current().Settings();
+  const QString chosen = settings->value(kRuleKey).toString();
   int index = chosen == kCustom ? ruleBox_->count() - 1 : 0;
   for (std::size_t i = 0; i < PresetRules().size(); ++i) {
     if (FromUtf8(PresetRules()[i].name) == chosen) index = static_cast<int>(i);
   }
-  patternEdit_->setText(settings.value(kPatternKey).toString());
+  patternEdit_->setText(settings->value(kPatternKey).toString());
   pattern_ = patternEdit_->text().toStdString();
   ruleBox_->setCurrentIndex(index);
   patternEdit_->setVisible(index == ruleBox_->count() - 1);
@@ -137,6 +138,8 @@ ChapterSplitDialog::ChapterSplitDialog(QWidget* parent)
   connect(split, &QPushButton::clicked, this, &ChapterSplitDialog::Split);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(develop, &LinkLabel::clicked, this, &ChapterSplitDialog::OpenCustomDevelopment);
+  AcceptFileDrops(this, DropTarget::OneFile,
+                  [this](const QStringList& files) { OpenNovelFile(files.first()); });
 }
 
 std::optional<HeadingRule> ChapterSplitDialog::ChosenRule() const {
@@ -162,11 +165,11 @@ bool ChapterSplitDialog::CheckPattern() {
 }
 
 void ChapterSplitDialog::RememberRule() const {
-  QSettings settings;
+  const auto settings = Desktop::Current().Settings();
   const int index = ruleBox_->currentIndex();
   const bool custom = index == ruleBox_->count() - 1;
-  settings.setValue(kRuleKey, custom ? kCustom : FromUtf8(PresetRules()[index].name));
-  settings.setValue(kPatternKey, patternEdit_->text());
+  settings->setValue(kRuleKey, custom ? kCustom : FromUtf8(PresetRules()[index].name));
+  settings->setValue(kPatternKey, patternEdit_->text());
 }
 
 void ChapterSplitDialog::ChangeRule() {

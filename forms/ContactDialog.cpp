@@ -10,6 +10,7 @@
 #include "Desktop.h"
 #include "LinkLabel.h"
 #include "Widgets.h"
+#include "qinghe/Version.h"
 
 namespace qinghe {
 namespace {
@@ -32,9 +33,9 @@ ContactDialog::ContactDialog(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   title->setFont(bold);
 
-  auto* homePage = Named(new LinkLabel(contacts::kHomePageUrl), "TxtHomePage");
+  auto* homePage = Named(new LinkLabel(kHomePageUrl), "TxtHomePage");
   auto* shop = Named(new LinkLabel(contacts::kShopUrl), "TxtTaoBao");
-  connect(homePage, &LinkLabel::clicked, this, [] { OpenUrl(contacts::kHomePageUrl); });
+  connect(homePage, &LinkLabel::clicked, this, [] { OpenUrl(kHomePageUrl); });
   connect(shop, &LinkLabel::clicked, this, [] { OpenUrl(contacts::kShopUrl); });
 
   auto* grid = new QGridLayout;

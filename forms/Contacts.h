@@ -5,9 +5,9 @@
 namespace qinghe::contacts {
 
 // UTF-8 texts; QString takes them as they are.
-inline constexpr char kHomePageUrl[] = "http://www.qinghe.example/";
-// The page on garbled text after a split, on the home page's host.
-inline constexpr char kHelpPageUrl[] = "http://www.qinghe.example/htmls/004.html";
+// The page on garbled text after a split, on the host of the home page (kHomePageUrl in
+// "qinghe/Version.h").
+inline constexpr char kHelpPageUrl[] = "https://www.qinghe.example/htmls/004.html";
 inline constexpr char kShopUrl[] = "http://shop.qinghe.example/";
 
 inline constexpr char kQq[] = "12345678";         // the maker's own QQ

@@ -15,6 +15,7 @@
 #include "BackgroundJob.h"
 #include "Conversion.h"
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "Messages.h"
 #include "NativePath.h"
 #include "TextUtil.h"
@@ -108,6 +109,8 @@ ConvertDialog::ConvertDialog(QWidget* parent)
   connect(sourceEdit_, &QLineEdit::textChanged, this, &ConvertDialog::ShowDetectedEncoding);
   connect(convert, &QPushButton::clicked, this, &ConvertDialog::Convert);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AcceptFileDrops(this, DropTarget::OneFile,
+                  [this](const QStringList& files) { SetSourceFile(files.first()); });
 
   adjustSize();
   if (const QScreen* screen = QApplication::primaryScreen()) {
@@ -118,7 +121,10 @@ ConvertDialog::ConvertDialog(QWidget* parent)
 void ConvertDialog::ChooseSourceFile() {
   const QString path =
       Desktop::Current().OpenFile(this, QStringLiteral("选择需要编码转换的Txt文件"));
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) SetSourceFile(path);
+}
+
+void ConvertDialog::SetSourceFile(const QString& path) {
   sourceEdit_->clear();
   sourceEdit_->setText(path);
 }

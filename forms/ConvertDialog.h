@@ -20,6 +20,7 @@ class ConvertDialog : public QDialog {
 
  private:
   void ChooseSourceFile();
+  void SetSourceFile(const QString& path);
   void ShowDetectedEncoding();
   std::filesystem::path SourcePath() const;
   void Convert();

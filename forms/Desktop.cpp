@@ -1,18 +1,21 @@
 #include "Desktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <utility>
 
+#include "Settings.h"
 #include "Status.h"
 
 namespace qinghe {
 namespace {
 
 const QString kCaption = QStringLiteral("提示");
-const QString kTextFilter = QStringLiteral("文本文档(*.txt)");
+const QString kFilters = QStringLiteral("文本文档(*.txt);;所有文件(*)");
 
 Desktop*& Installed() {
   static Desktop* desktop = nullptr;
@@ -28,10 +31,20 @@ QMessageBox::Icon ToQt(Desktop::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Adds ".txt" to a name typed without an extension, as the save dialogs promise.
-QString WithTextExtension(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-  return path + QStringLiteral(".txt");
+// Where a picker of this kind starts, and what it remembers when the user chose path.
+QString StartFolder(Desktop& desktop, Picker picker) {
+  return LastFolder(*desktop.Settings(), picker);
+}
+void RememberChoice(Desktop& desktop, Picker picker, const QString& path) {
+  if (path.isEmpty()) return;
+  const QString folder = picker == Picker::Folder ? path : QFileInfo(path).absolutePath();
+  RememberFolder(*desktop.Settings(), picker, folder);
+}
+
+// The window a message without a given parent belongs to.
+QWidget* ActiveWindow() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : QApplication::activeWindow();
 }
 
 }  // namespace
@@ -47,6 +60,8 @@ Desktop* Desktop::Install(Desktop* desktop) {
 
 void QtDesktop::Message(QWidget* parent, const QString& text, Icon icon) {
   QMessageBox box(ToQt(icon), kCaption, text, QMessageBox::Ok, parent);
+  // Paths and reasons can be copied, for a search or a mail.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.exec();
 }
 
@@ -57,25 +72,44 @@ bool QtDesktop::Ask(QWidget* parent, const QString& text) {
 }
 
 QString QtDesktop::OpenFile(QWidget* parent, const QString& title) {
-  return QFileDialog::getOpenFileName(parent, title, QString(), kTextFilter);
+  const QString file =
+      QFileDialog::getOpenFileName(parent, title, StartFolder(*this, Picker::OpenFile), kFilters);
+  RememberChoice(*this, Picker::OpenFile, file);
+  return file;
 }
 
 QStringList QtDesktop::OpenFiles(QWidget* parent, const QString& title) {
-  return QFileDialog::getOpenFileNames(parent, title, QString(), kTextFilter);
+  const QStringList files =
+      QFileDialog::getOpenFileNames(parent, title, StartFolder(*this, Picker::OpenFile), kFilters);
+  if (!files.isEmpty()) RememberChoice(*this, Picker::OpenFile, files.first());
+  return files;
 }
 
 QString QtDesktop::SaveFile(QWidget* parent, const QString& title) {
-  // Replacing an existing file is the point of these dialogs: no confirmation.
-  return WithTextExtension(QFileDialog::getSaveFileName(
-      parent, title, QString(), kTextFilter, nullptr, QFileDialog::DontConfirmOverwrite));
+  QFileDialog picker(parent, title, StartFolder(*this, Picker::SaveFile), kFilters);
+  picker.setAcceptMode(QFileDialog::AcceptSave);
+  // Added to the typed name before the picker looks for an existing file, so that the
+  // question about replacing it is asked for the file that will be written.
+  picker.setDefaultSuffix(QStringLiteral("txt"));
+  if (picker.exec() != QDialog::Accepted) return QString();
+  const QString file = picker.selectedFiles().value(0);
+  RememberChoice(*this, Picker::SaveFile, file);
+  return file;
 }
 
 QString QtDesktop::PickFolder(QWidget* parent, const QString& title) {
-  return QFileDialog::getExistingDirectory(parent, title);
+  const QString folder =
+      QFileDialog::getExistingDirectory(parent, title, StartFolder(*this, Picker::Folder));
+  RememberChoice(*this, Picker::Folder, folder);
+  return folder;
 }
 
-void QtDesktop::Open(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool QtDesktop::Open(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
+}
+
+std::unique_ptr<QSettings> QtDesktop::Settings() {
+  return std::make_unique<QSettings>();
 }
 
 void ShowFailure(QWidget* parent, const Status& status) {
@@ -88,11 +122,18 @@ QString PickOutputFolder(QWidget* parent) {
 }
 
 void OpenFolder(const QString& folder) {
-  Desktop::Current().Open(QUrl::fromLocalFile(folder));
+  Desktop& desktop = Desktop::Current();
+  if (desktop.Open(QUrl::fromLocalFile(folder))) return;
+  desktop.Message(ActiveWindow(), QStringLiteral("无法打开目录，请手动打开：\n") + folder,
+                  Desktop::Icon::Warning);
 }
 
 void OpenUrl(const QString& address) {
-  Desktop::Current().Open(QUrl(address));
+  Desktop& desktop = Desktop::Current();
+  if (desktop.Open(QUrl(address))) return;
+  desktop.Message(ActiveWindow(),
+                  QStringLiteral("无法打开网页，请复制网址到浏览器中打开：\n") + address,
+                  Desktop::Icon::Warning);
 }
 
 }  // namespace qinghe

@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "Messages.h"
 #include "NativePath.h"
 #include "Widgets.h"
@@ -72,6 +74,11 @@ FileListPanel::FileListPanel(QWidget* parent)
   connect(addButton_, &QPushButton::clicked, this, &FileListPanel::ChooseFiles);
   connect(deleteButton_, &QPushButton::clicked, this, &FileListPanel::DeleteSelected);
   connect(clearButton_, &QPushButton::clicked, list_, &QTreeWidget::clear);
+  auto* deleteKey = new QShortcut(QKeySequence::Delete, list_);
+  deleteKey->setContext(Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, &FileListPanel::DeleteSelected);
+  AcceptFileDrops(this, DropTarget::FileList,
+                  [this](const QStringList& files) { AddFiles(files); });
 }
 
 void FileListPanel::EnableColumnSort() {

@@ -1,6 +1,7 @@
 // The list of files that the multi-file dialogs collect before they work: two columns, the
 // file name and the folder that holds it (ending in "/"), with the buttons to add files,
-// delete the selected rows and clear the list.
+// delete the selected rows and clear the list. The Delete key deletes the selected rows too,
+// and files dropped onto the panel are added as if picked.
 #pragma once
 
 #include <QStringList>

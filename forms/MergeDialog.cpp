@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -13,6 +14,7 @@
 
 #include "BackgroundJob.h"
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "FileIo.h"
 #include "Join.h"
 #include "Messages.h"
@@ -80,13 +82,18 @@ MergeDialog::MergeDialog(QWidget* parent)
     button->setAutoDefault(false);
   }
 
-  connect(addButton_, &QPushButton::clicked, this, &MergeDialog::AddFiles);
+  connect(addButton_, &QPushButton::clicked, this, &MergeDialog::ChooseFiles);
   connect(remove, &QPushButton::clicked, this, &MergeDialog::DeleteSelected);
   connect(clear, &QPushButton::clicked, fileList_, &QTreeWidget::clear);
   connect(up, &QPushButton::clicked, this, [this] { MoveSelected(true); });
   connect(down, &QPushButton::clicked, this, [this] { MoveSelected(false); });
   connect(merge, &QPushButton::clicked, this, &MergeDialog::Merge);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* deleteKey = new QShortcut(QKeySequence::Delete, fileList_);
+  deleteKey->setContext(Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, &MergeDialog::DeleteSelected);
+  AcceptFileDrops(this, DropTarget::FileList,
+                  [this](const QStringList& files) { AddFiles(files); });
 }
 
 QTreeWidgetItem* MergeDialog::Selected() const {
@@ -94,10 +101,12 @@ QTreeWidgetItem* MergeDialog::Selected() const {
   return rows.isEmpty() ? nullptr : rows.first();
 }
 
-void MergeDialog::AddFiles() {
+void MergeDialog::ChooseFiles() {
+  AddFiles(Desktop::Current().OpenFiles(this, QStringLiteral("选择需要分割的文件")));
+}
+
+void MergeDialog::AddFiles(const QStringList& paths) {
   const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-  const QStringList paths =
-      Desktop::Current().OpenFiles(this, QStringLiteral("选择需要分割的文件"));
   for (const QString& path : paths) {
     const QString size = QString::fromStdString(FormatSize(FileSize(ToNativePath(path))));
     auto* row = new QTreeWidgetItem({QFileInfo(path).fileName(), size});

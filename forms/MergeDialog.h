@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPushButton;
 class QTreeWidget;
@@ -16,7 +17,8 @@ class MergeDialog : public QDialog {
   explicit MergeDialog(QWidget* parent = nullptr);
 
  private:
-  void AddFiles();
+  void ChooseFiles();
+  void AddFiles(const QStringList& paths);
   void DeleteSelected();
   void MoveSelected(bool up);
   void Merge();

@@ -14,10 +14,12 @@
 #include "BackgroundJob.h"
 #include "CustomDevelopmentDialog.h"
 #include "Desktop.h"
+#include "FileDrop.h"
 #include "LinkLabel.h"
 #include "Messages.h"
 #include "NativePath.h"
 #include "OpenModal.h"
+#include "Settings.h"
 #include "SizeSplit.h"
 #include "SplitPlan.h"
 #include "Widgets.h"
@@ -95,11 +97,19 @@ SplitDialog::SplitDialog(QWidget* parent)
                                                        "01开始自动编号 + \".txt\"")));
   layout->addLayout(custom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  options_.KeepBetweenRuns(this, "split");
+  KeepBetweenRuns(this, QStringLiteral("split"), {{"openFolder", openFolderCheck_}});
+  AcceptFileDrops(this, DropTarget::OneFile,
+                  [this](const QStringList& files) { SetSourceFile(files.first()); });
 }
 
 void SplitDialog::ChooseSourceFile() {
   const QString file = Desktop::Current().OpenFile(this, QStringLiteral("选择需要分割的Txt文件"));
-  if (file.isEmpty()) return;
+  if (!file.isEmpty()) SetSourceFile(file);
+}
+
+void SplitDialog::SetSourceFile(const QString& file) {
   sourcePathEdit_->setText(file);
   setWindowTitle(QStringLiteral("普通分割 - ") + QFileInfo(file).fileName());
 }

@@ -20,6 +20,7 @@ class SplitDialog : public QDialog {
 
  private slots:
   void ChooseSourceFile();
+  void SetSourceFile(const QString& file);
   void ChooseOutputFolder();
   void Split();
   void OpenCustomDevelopment();

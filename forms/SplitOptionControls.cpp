@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "Settings.h"
 #include "Widgets.h"
 
 namespace qinghe {
@@ -25,6 +26,12 @@ SplitOptionControls::SplitOptionControls()
       countEdit_(OptionEdit("TxtCount", QStringLiteral("3"))) {
   bySizeButton_->setChecked(true);
   countEdit_->setEnabled(false);
+  // Whoever checks a radio button, the user or the restored settings, enables its edit.
+  QObject::connect(byCountButton_, &QRadioButton::toggled, countEdit_,
+                   [count = countEdit_, size = sizeEdit_](bool byCount) {
+                     count->setEnabled(byCount);
+                     size->setEnabled(!byCount);
+                   });
   // Both radio buttons share one handler.
   auto switchEdits = [byCount = byCountButton_, count = countEdit_, bySize = bySizeButton_,
                       size = sizeEdit_] {
@@ -54,6 +61,12 @@ void SplitOptionControls::Fill(SplitRequest& request) const {
   request.mode = byCountButton_->isChecked() ? SplitMode::ByCount : SplitMode::BySize;
   request.sizeText = sizeEdit_->text().toStdString();
   request.countText = countEdit_->text().toStdString();
+}
+
+void SplitOptionControls::KeepBetweenRuns(QDialog* dialog, const char* group) const {
+  qinghe::KeepBetweenRuns(
+      dialog, QString::fromLatin1(group),
+      {{"byCount", byCountButton_}, {"size", sizeEdit_}, {"count", countEdit_}});
 }
 
 QLineEdit* SplitOptionControls::EditToCorrect(SplitRefusal refusal) const {

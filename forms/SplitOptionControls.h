@@ -5,6 +5,7 @@
 
 #include "SplitPlan.h"
 
+class QDialog;
 class QGridLayout;
 class QLineEdit;
 class QRadioButton;
@@ -23,6 +24,9 @@ class SplitOptionControls {
   void Fill(SplitRequest& request) const;
   // The edit to correct after refusal, or nullptr when the refusal is not about an option.
   QLineEdit* EditToCorrect(SplitRefusal refusal) const;
+  // Restores the options last used in dialog's group of settings and keeps them when it
+  // closes.
+  void KeepBetweenRuns(QDialog* dialog, const char* group) const;
 
  private:
   QRadioButton* const bySizeButton_;  // selected

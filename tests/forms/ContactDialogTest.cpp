@@ -9,6 +9,7 @@
 #include "CustomDevelopmentDialog.h"
 #include "MainWindow.h"
 #include "ScriptedDesktop.h"
+#include "qinghe/Version.h"
 
 class ContactDialogTest : public QObject {
   Q_OBJECT
@@ -23,7 +24,7 @@ class ContactDialogTest : public QObject {
     QTest::mouseClick(home, Qt::LeftButton);
     QTest::mouseClick(shop, Qt::LeftButton);
     QCOMPARE(desktop.opened, QList<QUrl>({QUrl(home->text()), QUrl(shop->text())}));
-    QCOMPARE(home->text(), QString::fromUtf8(qinghe::contacts::kHomePageUrl));
+    QCOMPARE(home->text(), QString::fromUtf8(qinghe::kHomePageUrl));
     QCOMPARE(shop->text(), QString::fromUtf8(qinghe::contacts::kShopUrl));
 
     dialog.findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();

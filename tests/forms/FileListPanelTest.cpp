@@ -54,6 +54,22 @@ class FileListPanelTest : public QObject {
     QVERIFY(panel.IsEmpty());
   }
 
+  // The Delete key removes the selected rows while the list has the focus, and only then.
+  void DeleteKeyRemovesTheSelectedRows() {
+    ScriptedDesktop desktop;
+    qinghe::FileListPanel panel;
+    panel.AddFiles({"/1.txt", "/2.txt", "/3.txt"});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    for (int row : {0, 2}) panel.list()->topLevelItem(row)->setSelected(true);
+    panel.addButton()->setFocus();
+    QTest::keyClick(panel.addButton(), Qt::Key_Delete);
+    QCOMPARE(panel.Paths().size(), 3);
+    panel.list()->setFocus();
+    QTest::keyClick(panel.list(), Qt::Key_Delete);
+    QCOMPARE(panel.Paths(), QStringList{"/2.txt"});
+  }
+
   void SortsByClickedColumnInAlternatingDirections() {
     qinghe::sortAscending = false;  // as at program start
     qinghe::FileListPanel panel;

@@ -15,6 +15,7 @@
 #include "Contacts.h"
 #include "MainWindow.h"
 #include "ScriptedDesktop.h"
+#include "qinghe/Version.h"
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -33,7 +34,7 @@ class MainWindowTest : public QObject {
 
   void looksAsItShould() {
     QCOMPARE(window_->windowTitle(),
-             QStringLiteral("青禾Txt分割器 V2.0   ") + qinghe::contacts::kHomePageUrl);
+             QStringLiteral("青禾Txt分割器 V2.0   ") + qinghe::kHomePageUrl);
     QCOMPARE(window_->minimumSize(), window_->maximumSize());
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -55,7 +56,7 @@ class MainWindowTest : public QObject {
                         "文件(&F): 退出(&E)",
                         "操作(&O): 普通分割(&C)...|批量分割(&B)...|章节分割(&P)...|小说合并(&M)..."
                         "|-|编码转换(&E)...|替换字符(&R)...|添加字符(&A)...",
-                        "帮助(&H): 官方主页(&H)...|定制开发(&D)...|联系我们(&C)...",
+                        "帮助(&H): 官方主页(&H)...|定制开发(&D)...|联系我们(&C)...|关于(&A)...",
                     }));
   }
 
@@ -91,6 +92,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("contact") << "BtnContact"
                              << "MenuContact"
                              << "qinghe::ContactDialog";
+    QTest::newRow("about") << ""
+                           << "MenuAbout"
+                           << "qinghe::AboutDialog";
   }
   void commandsOpenTheirDialog() {
     QFETCH(QString, button);
@@ -107,8 +111,9 @@ class MainWindowTest : public QObject {
     QVERIFY(desktop_->shown.isEmpty());
   }
 
-  // What is entered in one opening of the normal split dialog is gone in the next.
-  void reopenedDialogShowsItsDefaults() {
+  // The next opening of the normal split dialog shows the options of the last one, but
+  // neither its file nor its folder.
+  void reopenedDialogKeepsOnlyItsOptions() {
     const auto state = [](QWidget* cut) {
       const auto edit = [cut](const char* name) {
         auto* line = cut->findChild<QLineEdit*>(name);
@@ -145,7 +150,26 @@ class MainWindowTest : public QObject {
     });
     button->click();
     QCOMPARE(first, defaults);
-    QCOMPARE(second, defaults);
+    QCOMPARE(second, QStringList({"普通分割", "", "", "count", "500 (off)", "9", "stay"}));
+  }
+
+  // The about box: the program's name, its version, its licence and its home page.
+  void aboutNamesTheProgramAndItsHomePage() {
+    QStringList texts;
+    WhenModalShown([&](QWidget* about) {
+      for (const char* name : {"LblName", "LblVersion", "LblLicence", "TxtHomePage"}) {
+        texts << about->findChild<QLabel*>(name)->text();
+      }
+      QTest::mouseClick(about->findChild<QLabel*>("TxtHomePage"), Qt::LeftButton);
+      about->findChild<QPushButton*>("BtnOk")->click();
+    });
+    window_->findChild<QAction*>(QStringLiteral("MenuAbout"))->trigger();
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts[0], QStringLiteral("青禾分割器"));
+    QCOMPARE(texts[1], QStringLiteral("版本 ") + QString::fromLatin1(qinghe::kVersion));
+    QVERIFY(texts[2].contains(QStringLiteral("GPL-3.0-or-later")));
+    QCOMPARE(texts[3], QString::fromUtf8(qinghe::kHomePageUrl));
+    QCOMPARE(desktop_->opened, QList<QUrl>{QUrl(texts[3])});
   }
 
   void linksOpenTheirPages() {
@@ -154,11 +178,19 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(home, Qt::LeftButton);
     window_->findChild<QAction*>(QStringLiteral("MenuHomePage"))->trigger();
     QTest::mouseClick(method, Qt::LeftButton);
-    const QUrl homePage(qinghe::contacts::kHomePageUrl);
+    const QUrl homePage(qinghe::kHomePageUrl);
     QCOMPARE(desktop_->opened,
              QList<QUrl>({homePage, homePage, QUrl(qinghe::contacts::kHelpPageUrl)}));
     QCOMPARE(QUrl(qinghe::contacts::kHelpPageUrl).path(), QStringLiteral("/htmls/004.html"));
     QCOMPARE(QUrl(qinghe::contacts::kHelpPageUrl).host(), homePage.host());
+    QVERIFY(desktop_->shown.isEmpty());
+
+    // Without a browser, the address is shown to be copied.
+    desktop_->openSucceeds = false;
+    QTest::mouseClick(method, Qt::LeftButton);
+    QCOMPARE(desktop_->shown.size(), 1);
+    QVERIFY(
+        desktop_->last().text.endsWith(u'\n' + QString::fromUtf8(qinghe::contacts::kHelpPageUrl)));
   }
 
   // The button, the menu item and the title bar all close the window, which ends the

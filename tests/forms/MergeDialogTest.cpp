@@ -87,6 +87,21 @@ class MergeDialogTest : public QObject {
     QCOMPARE(Child<QTreeWidget>(form, "LvFiles")->hasFocus(), selected >= 0);
   }
 
+  // The Delete key in the list does what the button does.
+  void deleteKeyDeletesLikeTheButton_data() { deletingSelectsTheNeighbour_data(); }
+  void deleteKeyDeletesLikeTheButton() {
+    QFETCH(int, rows);
+    QFETCH(int, selected);
+    QFETCH(QStringList, left);
+    QFETCH(QString, selectedAfter);
+    auto form = FormWithRows(rows, selected);
+    auto* list = Child<QTreeWidget>(form, "LvFiles");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(Captions(*form), left);
+    QCOMPARE(SelectedCaption(*form), selectedAfter);
+  }
+
   void movingSwapsWithTheNeighbour_data() {
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("up");

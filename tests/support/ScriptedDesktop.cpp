@@ -1,6 +1,7 @@
 #include "ScriptedDesktop.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -42,8 +43,14 @@ QString ScriptedDesktop::PickFolder(QWidget*, const QString& title) {
   return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
-void ScriptedDesktop::Open(const QUrl& url) {
+bool ScriptedDesktop::Open(const QUrl& url) {
   opened.append(url);
+  return openSucceeds;
+}
+
+std::unique_ptr<QSettings> ScriptedDesktop::Settings() {
+  return std::make_unique<QSettings>(settingsFolder_.filePath(QStringLiteral("settings.ini")),
+                                     QSettings::IniFormat);
 }
 
 QString OpenedBy(const std::function<void()>& command, bool* mainBlocked) {

@@ -1,11 +1,14 @@
 // A desktop for dialog tests: pickers answer from queues the test fills, message boxes and
-// questions are recorded instead of shown, and opened addresses are recorded instead of opened.
+// questions are recorded instead of shown, opened addresses are recorded instead of opened,
+// and settings live in a temporary folder of each desktop: a new dialog over the same desktop
+// sees them as after a restart, a new desktop starts with none.
 #pragma once
 
 #include <QList>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
 
@@ -35,6 +38,8 @@ class ScriptedDesktop : public qinghe::Desktop {
   QList<Shown> shown;
   QStringList pickerTitles;  // the title of every picker that was asked
   QList<QUrl> opened;
+  // What Open answers: false plays a desktop without a browser or file manager.
+  bool openSucceeds = true;
 
   // Runs on every message or question, after it was recorded (to act while it is "open").
   std::function<void(const Shown&)> onShown;
@@ -48,10 +53,12 @@ class ScriptedDesktop : public qinghe::Desktop {
   QStringList OpenFiles(QWidget* parent, const QString& title) override;
   QString SaveFile(QWidget* parent, const QString& title) override;
   QString PickFolder(QWidget* parent, const QString& title) override;
-  void Open(const QUrl& url) override;
+  bool Open(const QUrl& url) override;
+  std::unique_ptr<QSettings> Settings() override;
 
  private:
   qinghe::Desktop* previous_;
+  QTemporaryDir settingsFolder_;
 };
 
 // The class of the dialog that command opens modally, closed right away; empty when nothing
