@@ -4,6 +4,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libpcre2-dev
                 libuchardet-dev libgtest-dev libgl-dev)
+# The fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
