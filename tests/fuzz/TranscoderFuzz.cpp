@@ -76,15 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static_cast<std::uint64_t>(std::count(whole.bytes.begin(), whole.bytes.end(), '?'));
   FUZZ_CHECK(marks >= whole.counts.malformed + whole.counts.unmappable);
 
+  const bool clean = whole.counts == TranscodeCounts{};
   if (target == ConversionTarget::Utf8) {
     FUZZ_CHECK(fuzz::IsUtf8(whole.bytes));
-    if (source == TextEncoding::Utf8 && whole.counts.malformed == 0) {
-      FUZZ_CHECK(whole.bytes == text);
+    // A text without faults, encoded again, gives its own bytes back.
+    if (clean) {
+      const std::optional<std::string> again = EncodeUtf8(whole.bytes, source);
+      FUZZ_CHECK(again || source == TextEncoding::Gb18030);  // a few private-use codes
+      if (again) FUZZ_CHECK(*again == text);
     }
   } else if (source != TextEncoding::Gbk) {
-    // What was written as GBK reads back as GBK, character for character.
+    // What was written as GBK reads back as GBK, and means what the source meant.
     const Converted back = ConvertWhole(whole.bytes, TextEncoding::Gbk, ConversionTarget::Utf8);
-    FUZZ_CHECK(back.counts.malformed == 0);
+    FUZZ_CHECK(back.counts == TranscodeCounts{});
+    if (clean) FUZZ_CHECK(back.bytes == ConvertWhole(text, source, ConversionTarget::Utf8).bytes);
   }
 
   // A text the user typed, in each encoding, reads back as the same text.
