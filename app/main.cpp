@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "DesktopIntegration.h"
 #include "MainWindow.h"
 #include "qinghe/Version.h"
 
@@ -29,6 +30,7 @@ QIcon ProgramIcon() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  qinghe::IntegrateWithDesktop(application);
   // The program's name; a display name would be appended to every window caption.
   QApplication::setApplicationName(QStringLiteral("青禾分割器"));
   QApplication::setApplicationVersion(QString::fromLatin1(qinghe::kShortVersion));

@@ -20,10 +20,13 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"split", RunSplit, "FILE OUTDIR [--size KB | --count N]", "按大小（默认 500 KB）或份数分割"},
-    {"chapters", RunChapters, "FILE", "列出章节标题"},
-    {"chapter-split", RunChapterSplit, "FILE OUTDIR", "按章节分割"},
+    {"chapters", RunChapters, "FILE [--rule NAME | --pattern REGEX]", "列出章节标题"},
+    {"chapter-split", RunChapterSplit, "FILE OUTDIR [--rule NAME | --pattern REGEX]", "按章节分割"},
+    {"rules", RunRules, "", "列出预设的章节规则及示例标题"},
     {"merge", RunMerge, "OUTPUT FILE FILE...", "按顺序合并文件"},
-    {"convert", RunConvert, "SOURCE TARGET", "UTF-8/UTF-16 转为 GBK"},
+    {"convert", RunConvert, "SOURCE TARGET [--from ENC] [--to gbk|utf-8]",
+     "转换编码：UTF-8、UTF-16、GB18030、Big5 或 GBK 转为 GBK（默认）或 UTF-8"},
+    {"detect", RunDetect, "FILE...", "识别文件的编码"},
     {"replace", RunReplace, "--find TEXT [--replace-with TEXT] FILE...", "批量替换字符"},
     {"add", RunAdd, "[--start TEXT] [--end TEXT] FILE...", "在文件开头和结尾添加字符"},
     {"batch", RunBatch, "OUTDIR [--size KB | --count N] FILE...", "批量分割"},
@@ -38,7 +41,8 @@ void PrintHelp() {
   }
   std::puts(
       "\n  --help       显示本帮助\n  --version    显示版本\n\n"
-      "文字参数按 UTF-8 读入并转为 GBK。退出码：0 完成，1 拒绝或失败，2 用法错误。");
+      "文字参数按 UTF-8 读入，并按所处理文件的编码写入。退出码：0 完成，1 拒绝或失败，2 "
+      "用法错误。");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Putting lines of text before and after the content of a file.
+// Putting lines of text before and after the text of files.
 #pragma once
 
 #include <filesystem>
@@ -6,22 +6,36 @@
 #include <string_view>
 #include <vector>
 
-#include "Status.h"
+#include "EditFiles.h"
+#include "Progress.h"
+#include "TextLines.h"
 
 namespace qinghe {
 
-// The start lines each with CR LF, the lines of content each with CR LF (the line rules),
-// then the end lines separated by CR LF, with no line end after the last of them.
-std::string AddText(std::string_view content, const std::vector<std::string_view>& startLines,
-                    const std::vector<std::string_view>& endLines);
+// The lines of start each with CR LF, the lines of the text each with CR LF (the line
+// rules), then the lines of end separated by CR LF, with no line end after the last of them.
+// start and end are texts as typed, their lines taken by the line rules; all three are in
+// one encoding. The text arrives in pieces, as a file is read.
+class TextAdder : public TextEdit {
+ public:
+  TextAdder(std::string_view start, std::string_view end);
 
-// Rewrites file with AddText applied to its content, through a temporary file.
-Status AddToFile(const std::filesystem::path& file, const std::vector<std::string_view>& startLines,
-                 const std::vector<std::string_view>& endLines);
+  void Begin(const TextSink& sink) override;
+  void Append(std::string_view piece, const TextSink& sink) override;
+  void Finish(const TextSink& sink) override;
 
-// AddToFile for every listed file (EditEachFile); start and end are the texts as typed,
-// their lines taken by the line rules.
-Status AddToFiles(const std::vector<std::filesystem::path>& files, std::string_view start,
-                  std::string_view end);
+ private:
+  std::string start_;  // as written before the text
+  std::string end_;    // as written after it
+  LineNormalizer lines_;
+  std::string buffer_;
+};
+
+// TextAdder over a whole text.
+std::string AddText(std::string_view text, std::string_view start, std::string_view end);
+
+// Adds to every listed file (EditEachFile); start and end are typed texts (UTF-8).
+EditedFiles AddToFiles(const std::vector<std::filesystem::path>& files, std::string_view start,
+                       std::string_view end, const ProgressFn& progress = {});
 
 }  // namespace qinghe

@@ -48,6 +48,10 @@ constexpr std::array kPresets = {
 
 }  // namespace
 
+HeadingRule CustomRule(std::string_view pattern) {
+  return {"", "", pattern, "", RuleStyle::Lines};
+}
+
 std::span<const HeadingRule> PresetRules() {
   return kPresets;
 }

@@ -18,6 +18,9 @@ struct HeadingRule {
   RuleStyle style = RuleStyle::Lines;
 };
 
+// A pattern the user typed (UTF-8, PCRE2 syntax, matched per line), as a rule.
+HeadingRule CustomRule(std::string_view pattern);
+
 // Every preset, the default first.
 std::span<const HeadingRule> PresetRules();
 

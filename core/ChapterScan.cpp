@@ -1,94 +1,113 @@
 #include "ChapterScan.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
-#include <cerrno>
-#include <memory>
-#include <new>
-
-#include "MappedFile.h"
+#include "CharacterCodes.h"
+#include "CodePage.h"
+#include "EncodingDetection.h"
+#include "Messages.h"
+#include "Transcoder.h"
 
 namespace qinghe {
-namespace {
 
-// 第(.){1,50}章( )+(.)* in GBK, written without capturing groups: they are never read, give
-// the same matches, and a capturing (.)* costs PCRE2 memory for every byte of the line, so a
-// very long line would end the search with an error instead of a heading.
-constexpr char kPattern[] = "\xB5\xDA.{1,50}\xD5\xC2 +.*";
-
-class HeadingPattern {
- public:
-  HeadingPattern() {
-    // Line ends of PCRE2_NEWLINE_ANY without UTF: LF, VT, FF, CR, CR LF and 0x85.
-    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
-    pcre2_set_newline(context, PCRE2_NEWLINE_ANY);
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED, 0, &error,
-                          &errorOffset, context);
-    pcre2_compile_context_free(context);
-    if (!code_) return;  // no memory: every search fails
-    std::uint32_t jitAvailable = 0;
-    pcre2_config(PCRE2_CONFIG_JIT, &jitAvailable);
-    jit_ = jitAvailable && pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
-  }
-  ~HeadingPattern() { pcre2_code_free(code_); }
-  HeadingPattern(const HeadingPattern&) = delete;
-  HeadingPattern& operator=(const HeadingPattern&) = delete;
-
-  int Match(std::string_view subject, std::size_t from, pcre2_match_data* data) const {
-    if (!code_) return PCRE2_ERROR_NOMEMORY;
-    const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
-    return jit_ ? pcre2_jit_match(code_, bytes, subject.size(), from, PCRE2_NOTEMPTY, data, nullptr)
-                : pcre2_match(code_, bytes, subject.size(), from, PCRE2_NOTEMPTY, data, nullptr);
-  }
-
- private:
-  pcre2_code* code_ = nullptr;
-  bool jit_ = false;
-};
-
-const HeadingPattern& Pattern() {
-  static const HeadingPattern pattern;
-  return pattern;
+Status ChapterScanner::Open(const std::filesystem::path& novel, const HeadingRule& rule) {
+  novel_ = novel;
+  if (status_ = reader_.Open(novel); !status_.ok()) return status_;
+  std::string sample;
+  const auto sampleSize = std::min<std::uint64_t>(reader_.size(), kDetectionSampleSize);
+  if (status_ = reader_.ReadAt(0, sampleSize, sample); !status_.ok()) return status_;
+  const DetectedEncoding detected = DetectEncoding(sample);
+  encoding_ = detected.encoding;
+  markLength_ = detected.markLength;
+  const std::optional<PatternEncoding> code = PatternEncodingFor(encoding_);
+  if (!code) return status_ = Status::Refusal(novel, messages::kUtf16ConvertFirst);
+  pattern_.emplace(rule.pattern, *code, rule.style);
+  if (!pattern_->ok()) return status_ = Status::Refusal(novel, pattern_->error().Message());
+  return status_;
 }
 
-}  // namespace
+bool ChapterScanner::Next() {
+  headings_.clear();
+  if (!status_.ok() || !pattern_) return false;
+  piece_ = reader_.Next();
+  if (piece_.empty()) {
+    status_ = reader_.status();
+    return false;
+  }
+  const std::uint64_t offset = reader_.offset();
+  // The mark is no text: a heading may stand right after it, at the start of the first line.
+  const std::size_t mark =
+      offset < markLength_ ? std::min<std::size_t>(markLength_ - offset, piece_.size()) : 0;
+  const std::string problem = pattern_->Scan(piece_.substr(mark), offset + mark, headings_);
+  if (!problem.empty()) {
+    status_ = Status::Refusal(novel_, problem + "\n" + novel_.string());
+    return false;
+  }
+  if (mark > 0 && !headings_.empty() && headings_.front().offset == markLength_) {
+    headings_.front().offset = 0;
+  }
+  return true;
+}
+
+ChapterList FindChapters(const std::filesystem::path& novel, const HeadingRule& rule,
+                         const ProgressFn& progress) try {
+  ChapterList list;
+  ChapterScanner scanner;
+  list.status = scanner.Open(novel, rule);
+  list.encoding = scanner.encoding();
+  list.size = scanner.size();
+  if (!list.status.ok()) return list;
+  while (scanner.Next()) {
+    const std::vector<Heading>& found = scanner.headings();
+    list.headings.insert(list.headings.end(), found.begin(), found.end());
+    if (!KeepGoing(progress, scanner.offset() + scanner.piece().size(), list.size)) {
+      list.status = Status::Stopped(novel);
+      break;
+    }
+  }
+  if (list.status.ok()) list.status = scanner.status();
+  if (!list.status.ok()) list.headings.clear();
+  return list;
+} catch (...) {  // no memory for a piece or for the list
+  return {Status::FromCurrentException(Status::Action::Read, novel), TextEncoding::Gbk, 0, {}};
+}
+
+std::string HeadingToUtf8(std::string_view text, TextEncoding encoding) try {
+  return encoding == TextEncoding::Gbk ? cp936::ToUtf8(text) : DecodeToUtf8(text, encoding);
+} catch (...) {  // no memory: the heading shows empty
+  return {};
+}
 
 HeadingScan ScanChapterHeadings(std::string_view content) try {
+  static const HeadingPattern pattern(DefaultRule().pattern, PatternEncoding::Gbk,
+                                      DefaultRule().style);
+  std::vector<Heading> found;
+  if (const std::string problem = pattern.Scan(content, 0, found); !problem.empty()) {
+    return {Status::Refusal({}, problem), {}};
+  }
   HeadingScan scan;
-  if (content.empty()) return scan;
-  const HeadingPattern& pattern = Pattern();
-  const std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
-      pcre2_match_data_create(1, nullptr), &pcre2_match_data_free);
-  if (!data) throw std::bad_alloc();
-  const PCRE2_SIZE* match = pcre2_get_ovector_pointer(data.get());
-  std::size_t from = 0;
-  for (;;) {
-    const int result = pattern.Match(content, from, data.get());
-    if (result == PCRE2_ERROR_NOMATCH) break;
-    // An error (out of memory or a PCRE2 limit) must not pass for "no more headings".
-    if (result < 0) return {Status::ReadError({}, ENOMEM), {}};
-    scan.headings.push_back({match[0], content.substr(match[0], match[1] - match[0])});
-    from = match[1];  // never an empty match: a heading holds at least six bytes
+  scan.headings.reserve(found.size());
+  // Today's rule lists the match itself, so the text is the content at the heading.
+  for (const Heading& heading : found) {
+    scan.headings.push_back({heading.offset, content.substr(heading.offset, heading.text.size())});
   }
   return scan;
 } catch (...) {  // no memory for the list
   return {Status::FromCurrentException(Status::Action::Read, {}), {}};
 }
 
-ChapterTitles ListChapters(const std::filesystem::path& file) try {
-  MappedFile novel;
-  if (Status opened = novel.Open(file); !opened.ok()) return {opened, {}};
-  HeadingScan scan = ScanChapterHeadings(novel.content());
-  if (!scan.status.ok()) return {Status::ReadError(file, scan.status.error()), {}};
-  ChapterTitles chapters;
-  chapters.titles.reserve(scan.headings.size());
-  for (const ChapterHeading& heading : scan.headings) chapters.titles.emplace_back(heading.text);
+ChapterTitles ListChapters(const std::filesystem::path& file) {
+  ChapterList list = FindChapters(file, DefaultRule());
+  ChapterTitles chapters{std::move(list.status), {}};
+  try {
+    chapters.titles.reserve(list.headings.size());
+    for (Heading& heading : list.headings) chapters.titles.push_back(std::move(heading.text));
+  } catch (...) {
+    return {Status::FromCurrentException(Status::Action::Read, file), {}};
+  }
   return chapters;
-} catch (...) {
-  return {Status::FromCurrentException(Status::Action::Read, file), {}};
 }
 
 }  // namespace qinghe

@@ -99,6 +99,19 @@ constexpr bool IsLead(unsigned char byte) {
 
 }  // namespace
 
+std::optional<PatternEncoding> PatternEncodingFor(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Gbk: return PatternEncoding::Gbk;
+    case TextEncoding::Utf8: return PatternEncoding::Utf8;
+    case TextEncoding::Gb18030: return PatternEncoding::Gb18030;
+    case TextEncoding::Big5:
+    case TextEncoding::Big5Hkscs: return PatternEncoding::Big5;
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be: break;
+  }
+  return std::nullopt;
+}
+
 std::string_view CodeName(PatternEncoding encoding) {
   switch (encoding) {
     case PatternEncoding::Gb18030: return "GB18030";

@@ -5,13 +5,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "TextEncoding.h"
 
 namespace qinghe {
 
 // UTF-16 novels are refused before any scan; Big5-HKSCS novels read as Big5.
 enum class PatternEncoding { Gbk, Gb18030, Big5, Utf8 };
+
+// The code a heading rule reads a novel in that encoding in; none for UTF-16.
+std::optional<PatternEncoding> PatternEncodingFor(TextEncoding encoding);
 
 // "GBK", "GB18030", "Big5", "UTF-8".
 std::string_view CodeName(PatternEncoding encoding);

@@ -1,15 +1,17 @@
 #include "Conversion.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
-#include "CodePage.h"
+#include "EncodingDetection.h"
 #include "FileIo.h"
 #include "Messages.h"
 #include "TextLines.h"
@@ -17,178 +19,53 @@
 namespace qinghe {
 namespace {
 
-using cp936::kDefaultChar;
+constexpr char kNotRegular[] = "不是普通文件";
+constexpr char kHoldsNul[] = "文件中有空字符(NUL)，无法转换!";
 
-size_t MarkLength(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::Utf8: return 3;
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16Be: return 2;
-    default: break;
-  }
-  return 0;
+// A device, a fifo or a socket, refused the way an unreadable or unwritable file is.
+Status SourceNotRegular(const std::filesystem::path& source) {
+  return Status::Refusal(source, "无法读取文件：" + source.string() + "\n" + kNotRegular);
 }
 
-std::uint16_t SwapByteOrder(std::uint16_t value) {
-  return static_cast<std::uint16_t>(value << 8 | value >> 8);
+Status TargetNotRegular(const std::filesystem::path& target) {
+  return Status::Refusal(target, "无法写入文件：" + target.string() + "\n" + kNotRegular);
 }
 
-// Writes the GBK bytes of code units. Lives in local variables during a decoding loop so
-// that its pointer stays in a register (stores through char* could touch any member).
-struct GbkWriter {
-  char* out;
-  bool afterHighSurrogate;
-  const std::uint16_t* table = cp936::Encoder().data();
+// Opens source for reading. O_NONBLOCK: opening a fifo must not wait for a writer; it
+// changes nothing for a regular file.
+int OpenSource(const std::filesystem::path& source) {
+  return ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
 
-  void PutAscii(unsigned char byte) {
-    *out++ = static_cast<char>(byte);
-    afterHighSurrogate = false;
-  }
-
-  void PutUnmappable() {
-    *out++ = kDefaultChar;
-    afterHighSurrogate = false;
-  }
-
-  // A surrogate pair is one character, so it gives one '?'; a lone surrogate gives one too.
-  void Put(std::uint16_t unit) {
-    if (unit < 0x80) return PutAscii(static_cast<unsigned char>(unit));
-    if (static_cast<std::uint16_t>(unit - 0xD800) < 0x800) {
-      const bool low = unit >= 0xDC00;
-      if (!(low && afterHighSurrogate)) *out++ = kDefaultChar;
-      afterHighSurrogate = !low;
-      return;
-    }
-    afterHighSurrogate = false;
-    const std::uint16_t code = table[unit];
-    if (code >= 0x100) {
-      out[0] = static_cast<char>(code >> 8);
-      out[1] = static_cast<char>(code & 0xFF);
-      out += 2;
-    } else {
-      *out++ = code ? static_cast<char>(code) : kDefaultChar;
-    }
-  }
+// Why the source opened as fd (-1: it could not be) cannot be read as a file, or its size.
+struct SourceSize {
+  Status status;
+  std::uint64_t size = 0;
 };
 
-constexpr bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
+SourceSize CheckOpenedSource(const std::filesystem::path& source, int fd) {
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) return {Status::ReadError(source, errno)};
+  if (S_ISDIR(info.st_mode)) return {Status::ReadError(source, EISDIR)};
+  if (!S_ISREG(info.st_mode)) return {SourceNotRegular(source)};
+  return {Status(), static_cast<std::uint64_t>(info.st_size)};
 }
 
-// A byte of 0x80 or more leads a sequence of three bytes when its bit 0x20 is set, else of
-// two, whose code unit is the low 16 bits of its value: overlong forms and surrogates pass,
-// and so does a continuation byte in lead position. A valid four-byte sequence
-// (U+10000-U+10FFFF) is one character beyond the BMP. Returns the bytes read; malformed
-// when a continuation byte is not 0x80-0xBF, or the text ends inside a sequence.
-size_t DecodeUtf8(const unsigned char* in, size_t size, bool last, GbkWriter& writer,
-                  bool& malformed) {
-  GbkWriter w = writer;  // a local copy stays in registers
-  size_t i = 0;
-  while (i < size) {
-    const unsigned char lead = in[i];
-    if (lead < 0x80) {
-      w.PutAscii(lead);
-      ++i;
-      continue;
-    }
-    const size_t left = size - i;
-    if ((lead & 0xF0) == 0xE0 && left >= 3) {  // most of a Chinese text
-      if (!IsContinuation(in[i + 1]) || !IsContinuation(in[i + 2])) {
-        malformed = true;
-        break;
-      }
-      w.Put(static_cast<std::uint16_t>((lead & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 |
-                                       (in[i + 2] & 0x3Fu)));
-      i += 3;
-      continue;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-      if (left < 4 && !last) break;  // wait for the rest of a possible four-byte character
-      if (left >= 4 && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
-          IsContinuation(in[i + 3])) {
-        const std::uint32_t code = (lead & 0x07u) << 18 | (in[i + 1] & 0x3Fu) << 12 |
-                                   (in[i + 2] & 0x3Fu) << 6 | (in[i + 3] & 0x3Fu);
-        if (code >= 0x10000 && code <= 0x10FFFF) {
-          w.PutUnmappable();
-          i += 4;
-          continue;
-        }
-      }
-    }
-    const size_t length = lead & 0x20 ? 3 : 2;
-    if (left < length) {
-      malformed = last;
-      break;
-    }
-    const unsigned char second = in[i + 1];
-    const unsigned char third = length == 3 ? in[i + 2] : 0x80;
-    if (!IsContinuation(second) || !IsContinuation(third)) {
-      malformed = true;
-      break;
-    }
-    const std::uint32_t value = length == 3
-                                    ? (lead & 0x3Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu)
-                                    : (lead & 0x3Fu) << 6 | (second & 0x3Fu);
-    w.Put(static_cast<std::uint16_t>(value & 0xFFFF));
-    i += length;
-  }
-  writer = w;
-  return i;
+// An existing target must be a file that a new version can replace.
+Status CheckTarget(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  return S_ISDIR(info.st_mode) ? Status::WriteError(target, EISDIR) : TargetNotRegular(target);
 }
 
-// A trailing odd byte forms no code unit and is dropped.
-template <bool kBigEndian>
-size_t DecodeUtf16(const unsigned char* in, size_t size, bool last, GbkWriter& writer) {
-  GbkWriter w = writer;  // a local copy stays in registers
-  const size_t units = size / 2;
-  for (size_t i = 0; i < units; ++i) {
-    const auto unit = static_cast<std::uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
-    w.Put(kBigEndian ? SwapByteOrder(unit) : unit);
-  }
-  writer = w;
-  return last ? size : units * 2;
-}
-
-// Decodes the text after the mark into GBK, piece by piece as the file is read, or in place:
-// no code unit gives more GBK bytes than it took to read, so the output never overtakes
-// the input. A character GBK cannot hold becomes one '?'.
-class GbkDecoder {
- public:
-  explicit GbkDecoder(TextEncoding encoding) : encoding_(encoding) {}
-
-  // Decodes the whole characters at the front of [in, in + size) into out, which has room
-  // for size bytes (out may be in), and moves out on. Bytes of a character cut by the end
-  // of the piece stay unread unless last says that nothing follows. Returns the bytes read.
-  size_t Decode(const char* in, size_t size, bool last, char*& out) {
-    GbkWriter w{out, afterHighSurrogate_};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(in);
-    size_t read = 0;
-    if (encoding_ == TextEncoding::Utf8) {
-      read = DecodeUtf8(bytes, size, last, w, malformed_);
-    } else if (encoding_ == TextEncoding::Utf16Le) {
-      read = DecodeUtf16<false>(bytes, size, last, w);
-    } else {
-      read = DecodeUtf16<true>(bytes, size, last, w);
-    }
-    out = w.out;
-    afterHighSurrogate_ = w.afterHighSurrogate;
-    return read;
-  }
-
-  // UTF-8 that ended inside a sequence or had a bad continuation byte: the text is lost.
-  bool malformed() const { return malformed_; }
-
- private:
-  const TextEncoding encoding_;
-  bool afterHighSurrogate_ = false;
-  bool malformed_ = false;
-};
-
-// Fills buffer from fd as far as the file goes; the bytes read, or -1 with errno set.
-ssize_t ReadFull(int fd, char* buffer, size_t size) {
+// Fills buffer from fd at offset (or at the file position when offset < 0) as far as the
+// file goes; the bytes read, or -1 with errno set.
+ssize_t ReadFull(int fd, char* buffer, size_t size, off_t offset = -1) {
   size_t filled = 0;
   while (filled < size) {
-    const ssize_t n = ::read(fd, buffer + filled, size - filled);
+    const ssize_t n = offset < 0 ? ::read(fd, buffer + filled, size - filled)
+                                 : ::pread(fd, buffer + filled, size - filled,
+                                           offset + static_cast<off_t>(filled));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
@@ -197,72 +74,134 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
   return static_cast<ssize_t>(filled);
 }
 
-}  // namespace
-
-TextEncoding EncodingOfMark(std::string_view header) {
-  if (header.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8;
-  if (header.starts_with("\xFF\xFE")) return TextEncoding::Utf16Le;
-  if (header.starts_with("\xFE\xFF")) return TextEncoding::Utf16Be;
-  return TextEncoding::Gbk;
+// The detection of the first bytes of an open file, read without moving its position.
+SourceEncoding DetectOpened(const std::filesystem::path& source, int fd) {
+  std::string sample(kDetectionSampleSize, '\0');
+  const ssize_t n = ReadFull(fd, sample.data(), sample.size(), 0);
+  if (n < 0) return {Status::ReadError(source, errno), {}};
+  sample.resize(static_cast<size_t>(n));
+  return {Status(), DetectEncoding(sample)};
 }
+
+std::string CountLine(std::uint64_t count, std::string_view what) {
+  return "\n有 " + std::to_string(count) + " " + std::string(what) + "，已替换为“?”。";
+}
+
+TextEncoding EncodingOf(ConversionTarget target) {
+  return target == ConversionTarget::Utf8 ? TextEncoding::Utf8 : TextEncoding::Gbk;
+}
+
+}  // namespace
 
 Status CheckConversionSource(const std::filesystem::path& source) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(source, error)) return {};
-  return Status::Refusal(source, messages::kConvertSourceMissing);
+  const std::filesystem::file_status status = std::filesystem::status(source, error);
+  if (std::filesystem::is_regular_file(status)) return {};
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
+    return Status::Refusal(source, messages::kConvertSourceMissing);
+  }
+  return SourceNotRegular(source);
 }
 
-Status ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target) try {
-  constexpr size_t kChunk = kConversionChunk;
-  auto readFailure = [&](int error) { return Status::ReadError(source, error); };
-  const UniqueFd fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return readFailure(errno);
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
-  FileReplacement replacement(target);
-  if (Status opened = replacement.Open(); !opened.ok()) return opened;
+SourceEncoding DetectSourceEncoding(const std::filesystem::path& source) try {
+  const UniqueFd fd(OpenSource(source));
+  if (SourceSize opened = CheckOpenedSource(source, fd.get()); !opened.status.ok()) {
+    return {opened.status, {}};
+  }
+  return DetectOpened(source, fd.get());
+} catch (...) {  // no memory for the sample
+  return {Status::FromCurrentException(Status::Action::Read, source), {}};
+}
 
-  // in[begin, end) holds what was read but not yet decoded: the rest of a character cut
-  // by the end of a chunk, then the next chunk.
-  std::string in(kChunk + 4, '\0'), decoded(kChunk + 4, '\0'), out;
-  out.reserve(kChunk + kChunk / 16);
-  ssize_t n = ReadFull(fd.get(), in.data(), kChunk);
-  if (n < 0) return readFailure(errno);
-  const TextEncoding encoding = EncodingOfMark(std::string_view(in.data(), std::min<size_t>(n, 3)));
-  GbkDecoder decoder(encoding);
-  LineNormalizer normalizer;
-  const size_t mark = MarkLength(encoding);
-  size_t begin = mark, end = static_cast<size_t>(n);
-  std::uint64_t total = end, written = 0;
+std::string Conversion::DoneMessage() const {
+  std::string message = messages::kConvertDone;
+  if (counts.unmappable > 0) {
+    message += CountLine(counts.unmappable,
+                         "个字符无法用 " + std::string(DisplayName(EncodingOf(to))) + " 表示");
+  }
+  if (counts.malformed > 0) {
+    message +=
+        CountLine(counts.malformed, "处不是有效的 " + std::string(DisplayName(from)) + " 编码");
+  }
+  return message;
+}
+
+Conversion ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                       const ConversionSettings& settings, const ProgressFn& progress) try {
+  Conversion result;
+  result.to = settings.to;
+  auto fail = [&result](Status status) {
+    result.status = std::move(status);
+    return std::move(result);
+  };
+  const UniqueFd sourceFd(OpenSource(source));
+  const int fd = sourceFd.get();
+  const SourceSize opened = CheckOpenedSource(source, fd);
+  if (!opened.status.ok()) return fail(opened.status);
+  if (Status checked = CheckTarget(target); !checked.ok()) return fail(std::move(checked));
+  if (settings.from) {
+    result.from = *settings.from;
+  } else {
+    const SourceEncoding detected = DetectOpened(source, fd);
+    if (!detected.status.ok()) return fail(detected.status);
+    result.from = detected.detected.encoding;
+  }
+  Transcoder transcoder(result.from, settings.to);
+  if (!transcoder.IsReady()) {
+    return fail(Status::Refusal(
+        source, "系统不支持 " + std::string(DisplayName(result.from)) + " 编码，无法转换!"));
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger read-ahead
+  FileReplacement replacement(target);
+  if (Status status = replacement.Open(); !status.ok()) return fail(std::move(status));
+
+  // in[begin, end) holds what was read but not yet converted: the rest of a character cut
+  // by the end of a chunk (a few bytes), then the next chunk.
+  constexpr size_t kChunk = kConversionChunk, kCarry = 16;
+  std::string in(kChunk + kCarry, '\0'), out;
+  std::string converted(transcoder.MaxOutputSize(kChunk + kCarry), '\0');
+  out.reserve(converted.size() + converted.size() / 16);
+  size_t asked = kChunk;
+  ssize_t n = ReadFull(fd, in.data(), asked);
+  if (n < 0) return fail(Status::ReadError(source, errno));
+  size_t begin = MarkLength(result.from, std::string_view(in.data(), static_cast<size_t>(n)));
+  size_t end = static_cast<size_t>(n);
+  std::uint64_t done = end;
+  LineNormalizer lines;
   for (;;) {
-    const bool last = n < static_cast<ssize_t>(kChunk);
-    std::string_view text(in.data() + begin, end - begin);
-    if (encoding != TextEncoding::Gbk) {
-      char* decodedEnd = decoded.data();
-      begin += decoder.Decode(text.data(), text.size(), last, decodedEnd);
-      if (decoder.malformed()) break;
-      text = std::string_view(decoded.data(), static_cast<size_t>(decodedEnd - decoded.data()));
-    } else {
-      begin = end;
+    const bool last = static_cast<size_t>(n) < asked;
+    const Transcoder::Progress step = transcoder.Convert(
+        std::string_view(in.data() + begin, end - begin), last, converted.data());
+    begin += step.read;
+    const std::string_view text(converted.data(), step.written);
+    // Only a NUL character gives a byte 0 in GBK or UTF-8; the line rules would end the
+    // text there and lose the rest.
+    if (std::memchr(text.data(), '\0', text.size())) {
+      return fail(Status::Refusal(source, kHoldsNul));
     }
     out.clear();
-    normalizer.Append(text, out);
-    if (last) normalizer.Finish(out);
-    written += out.size();
-    if (Status status = replacement.Write(out); !status.ok()) return status;
+    lines.Append(text, out);
+    if (last) lines.Finish(out);
+    if (Status status = replacement.Write(out); !status.ok()) return fail(std::move(status));
     if (last) break;
+    if (!KeepGoing(progress, done, opened.size)) return fail(Status::Stopped(source));
     std::memmove(in.data(), in.data() + begin, end - begin);
     end -= begin;
     begin = 0;
-    if ((n = ReadFull(fd.get(), in.data() + end, kChunk)) < 0) return readFailure(errno);
+    asked = std::min(kChunk, in.size() - end);
+    if ((n = ReadFull(fd, in.data() + end, asked)) < 0) {
+      return fail(Status::ReadError(source, errno));
+    }
     end += static_cast<size_t>(n);
-    total += static_cast<size_t>(n);
+    done += static_cast<std::uint64_t>(n);
   }
-  if (decoder.malformed() || (total > mark && written == 0)) {
-    return Status::Refusal(source, messages::kConvertUndecodable);
-  }
-  return replacement.Commit();
+  result.counts = transcoder.counts();
+  result.status = replacement.Commit();
+  return result;
 } catch (...) {  // no memory for the buffers
-  return Status::FromCurrentException(Status::Action::Read, source);
+  Conversion failed;
+  failed.status = Status::FromCurrentException(Status::Action::Read, source);
+  return failed;
 }
 
 }  // namespace qinghe

@@ -1,32 +1,59 @@
-// Saving a text file as GBK: its encoding is recognised by its byte-order mark, its text
-// decoded and written with CR LF line ends.
+// Saving a text file of any encoding a novel comes in as GBK or UTF-8 lines: the source is
+// decoded from its encoding (detected, or chosen by the user) and written with CR LF line
+// ends and no mark.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
-#include <string_view>
+#include <optional>
+#include <string>
 
+#include "Progress.h"
 #include "Status.h"
 #include "TextEncoding.h"
+#include "Transcoder.h"
 
 namespace qinghe {
-
-// EF BB BF is UTF-8, FF FE UTF-16LE, FE FF UTF-16BE; anything else (fewer than two bytes
-// included) is GBK.
-TextEncoding EncodingOfMark(std::string_view header);
 
 // ConvertFile reads the source this many bytes at a time.
 inline constexpr std::size_t kConversionChunk = 256 << 10;
 
-// The check made before a target is asked for: source must be an existing regular file.
+// The check made before a target is asked for: an empty path, a missing file and a folder
+// are "要转换的文件不存在，请重新选择!"; a device, a fifo or a socket cannot be read as a file.
 Status CheckConversionSource(const std::filesystem::path& source);
 
-// Saves the text of source as GBK lines followed by CR LF, without a mark, in target. The
-// source is read whole before target is replaced (through a temporary file), so target may
-// be source itself. Characters GBK cannot hold become one '?' each. Refused, with nothing
-// written, when the source holds something after its mark but no line comes of it (UTF-8
-// that ends inside a sequence or has a continuation byte outside 0x80-0xBF, or a text that
-// starts with NUL): saving it would only destroy it.
-Status ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target);
+// The encoding of source as the conversion reads it when none is chosen: the detection of
+// its first MiB (see EncodingDetection.h). Only a regular file is read.
+struct SourceEncoding {
+  Status status;
+  DetectedEncoding detected;
+};
+SourceEncoding DetectSourceEncoding(const std::filesystem::path& source);
+
+struct ConversionSettings {
+  std::optional<TextEncoding> from;  // none: detected
+  ConversionTarget to = ConversionTarget::Gbk;
+};
+
+struct Conversion {
+  Status status;
+  TextEncoding from = TextEncoding::Gbk;  // the encoding the source was read in
+  ConversionTarget to = ConversionTarget::Gbk;
+  TranscodeCounts counts;  // the characters and bytes that became "?"
+
+  // "转换成功!", followed by a line for each kind of "?" the text got, if any.
+  std::string DoneMessage() const;
+};
+
+// Saves the text of source in target: decoded from settings.from after its byte-order mark
+// (if it has one), encoded in settings.to, each line followed by CR LF. What the target
+// cannot hold, and what is no character of the source, becomes "?" (see Transcoder.h) and is
+// counted. The source is read to its end before target is replaced (through a temporary
+// file), so target may be source itself. Refused, with nothing written: a source holding a
+// NUL character (a byte 0, or a UTF-16 code unit 0), which no text line can carry; a source
+// or an existing target that is not a regular file. progress counts the bytes read; when it
+// asks to stop, target is left as it was and the status is stopped().
+Conversion ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                       const ConversionSettings& settings, const ProgressFn& progress = {});
 
 }  // namespace qinghe

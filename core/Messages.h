@@ -10,12 +10,15 @@ inline constexpr char kSplitFailed[] = "分割文件失败!";
 inline constexpr char kNoChapters[] = "此小说文件不能按章节分割!";
 inline constexpr char kChaptersDone[] = "恭喜，小说文件分割完成！";
 
+// A UTF-16 novel: the engines that keep a novel's encoding do not work in this one.
+inline constexpr char kUtf16ConvertFirst[] =
+    "这是 UTF-16 编码的文件，请先用“编码转换”转为 GBK 或 UTF-8 再处理！";
+
 inline constexpr char kMergeNoFiles[] = "没有需要合并的文件，请先选择！";
 inline constexpr char kMergeOneFile[] = "需要合并的文件数量应大于1，请继续选择文件！";
 inline constexpr char kMergeDone[] = "恭喜，文件合并成功！";
 
 inline constexpr char kConvertSourceMissing[] = "要转换的文件不存在，请重新选择!";
-inline constexpr char kConvertUndecodable[] = "文件编码有误，无法转换!";
 inline constexpr char kConvertDone[] = "转换成功!";
 
 inline constexpr char kAddFilesFirst[] = "请先添加文件！";

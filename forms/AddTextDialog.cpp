@@ -7,14 +7,15 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AddText.h"
-#include "CodePage.h"
+#include "BackgroundJob.h"
 #include "Desktop.h"
 #include "FileListPanel.h"
 #include "Messages.h"
-#include "WaitCursor.h"
 #include "Widgets.h"
 
 namespace qinghe {
@@ -72,18 +73,22 @@ AddTextDialog::AddTextDialog(QWidget* parent)
 void AddTextDialog::AddToAll() {
   if (files_->RefuseWhenEmpty()) return;
   // The lines the user typed: a line the box wraps at its width stays one line.
-  const std::string start = cp936::FromUtf8(startTextEdit_->toPlainText().toStdString());
-  const std::string end = cp936::FromUtf8(endTextEdit_->toPlainText().toStdString());
-  Status added;
-  {
-    WaitCursor wait;
-    added = AddToFiles(files_->NativePaths(), start, end);
-    if (added.ok()) {
-      Desktop::Current().Message(this, QString::fromUtf8(messages::kAddTextDone),
-                                 Desktop::Icon::Warning);
-    }
+  const std::string start = startTextEdit_->toPlainText().toStdString();
+  const std::string end = endTextEdit_->toPlainText().toStdString();
+  const std::vector<std::filesystem::path> files = files_->NativePaths();
+  EditedFiles added;
+  RunInBackground(this, QStringLiteral("正在添加…"), [&](const ProgressFn& progress) {
+    added = AddToFiles(files, start, end, progress);
+  });
+  Desktop& desktop = Desktop::Current();
+  if (added.status.stopped()) {
+    desktop.Message(this, QString::fromStdString(EditStoppedMessage(added.count)),
+                    Desktop::Icon::Information);
+  } else if (!added.status.ok()) {
+    ShowFailure(this, added.status);
+  } else {
+    desktop.Message(this, QString::fromUtf8(messages::kAddTextDone), Desktop::Icon::Warning);
   }
-  if (!added.ok()) ShowFailure(this, added);
 }
 
 }  // namespace qinghe

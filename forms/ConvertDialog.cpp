@@ -1,6 +1,7 @@
 #include "ConvertDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,10 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "BackgroundJob.h"
 #include "Conversion.h"
 #include "Desktop.h"
 #include "Messages.h"
@@ -20,11 +21,37 @@
 #include "Widgets.h"
 
 namespace qinghe {
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The encodings a source may be read in, each item holding its TextEncoding.
+QComboBox* SourceEncodingBox() {
+  auto* box = Named(new QComboBox, "CmbSourceEncoding");
+  for (const TextEncoding encoding : kTextEncodings) {
+    box->addItem(Text(DisplayName(encoding)), static_cast<int>(encoding));
+  }
+  return box;
+}
+
+// GBK (the default) or UTF-8, each item holding its ConversionTarget.
+QComboBox* TargetEncodingBox() {
+  auto* box = Named(new QComboBox, "CmbTargetEncoding");
+  box->addItem(QStringLiteral("GBK"), static_cast<int>(ConversionTarget::Gbk));
+  box->addItem(QStringLiteral("UTF-8"), static_cast<int>(ConversionTarget::Utf8));
+  return box;
+}
+
+}  // namespace
 
 ConvertDialog::ConvertDialog(QWidget* parent)
     : QDialog(parent),
       sourceEdit_(Named(new QLineEdit, "TxtFile")),
-      chooseButton_(Named(new QPushButton(QStringLiteral("选择文件")), "BtnAdd")) {
+      chooseButton_(Named(new QPushButton(QStringLiteral("选择文件")), "BtnAdd")),
+      sourceEncodingBox_(SourceEncodingBox()),
+      targetEncodingBox_(TargetEncodingBox()) {
   setWindowTitle(QStringLiteral("文件编码转换"));
   auto* convert = Named(new QPushButton(QStringLiteral("开始转换")), "BtnConvert");
   auto* cancel = Named(new QPushButton(QStringLiteral("取消")), "BtnCancel");
@@ -35,6 +62,18 @@ ConvertDialog::ConvertDialog(QWidget* parent)
   sourceEdit_->setMinimumWidth(360);
   file->addWidget(sourceEdit_, 1, 0);
   file->addWidget(chooseButton_, 1, 1);
+
+  auto* encodings = new QHBoxLayout;
+  auto* sourceLabel = Named(new QLabel(QStringLiteral("原文件编码:")), "LblSourceEncoding");
+  auto* targetLabel = Named(new QLabel(QStringLiteral("转换为:")), "LblTargetEncoding");
+  sourceLabel->setBuddy(sourceEncodingBox_);
+  targetLabel->setBuddy(targetEncodingBox_);
+  encodings->addWidget(sourceLabel);
+  encodings->addWidget(sourceEncodingBox_);
+  encodings->addSpacing(16);
+  encodings->addWidget(targetLabel);
+  encodings->addWidget(targetEncodingBox_);
+  encodings->addStretch();
 
   auto* help = Named(new QGroupBox(QStringLiteral("使用说明")), "GroupBox1");
   auto* helpLines = new QVBoxLayout(help);
@@ -55,15 +94,18 @@ ConvertDialog::ConvertDialog(QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(file);
+  layout->addLayout(encodings);
   layout->addLayout(buttons);
   layout->addWidget(help);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog frame
 
   for (QPushButton* button : {chooseButton_, convert, cancel}) button->setAutoDefault(false);
-  SetTabChain({chooseButton_, convert, cancel, sourceEdit_});
+  SetTabChain(
+      {chooseButton_, convert, cancel, sourceEdit_, sourceEncodingBox_, targetEncodingBox_});
   chooseButton_->setFocus();
 
   connect(chooseButton_, &QPushButton::clicked, this, &ConvertDialog::ChooseSourceFile);
+  connect(sourceEdit_, &QLineEdit::textChanged, this, &ConvertDialog::ShowDetectedEncoding);
   connect(convert, &QPushButton::clicked, this, &ConvertDialog::Convert);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -81,10 +123,27 @@ void ConvertDialog::ChooseSourceFile() {
   sourceEdit_->setText(path);
 }
 
+std::filesystem::path ConvertDialog::SourcePath() const {
+  const std::string typed = ToNativePath(sourceEdit_->text()).string();
+  return std::filesystem::path(std::string(Trim(typed)));
+}
+
+// Runs whenever the field changes; reads a file only once the field names one, and only
+// once per file, so that a choice the user made for it stays.
+void ConvertDialog::ShowDetectedEncoding() {
+  const std::filesystem::path source = SourcePath();
+  std::error_code error;
+  if (source == detectedFor_ || !std::filesystem::is_regular_file(source, error)) return;
+  const SourceEncoding found = DetectSourceEncoding(source);
+  if (!found.status.ok()) return;
+  detectedFor_ = source;
+  sourceEncodingBox_->setCurrentIndex(
+      sourceEncodingBox_->findData(static_cast<int>(found.detected.encoding)));
+}
+
 void ConvertDialog::Convert() {
   Desktop& desktop = Desktop::Current();
-  const std::string typed = ToNativePath(sourceEdit_->text()).string();
-  const std::filesystem::path source(std::string(Trim(typed)));
+  const std::filesystem::path source = SourcePath();
   if (Status checked = CheckConversionSource(source); !checked.ok()) {
     desktop.Message(this, QString::fromStdString(checked.Message()), Desktop::Icon::Warning);
     chooseButton_->setFocus();
@@ -93,14 +152,23 @@ void ConvertDialog::Convert() {
   const QString target = desktop.SaveFile(this, QStringLiteral("另存为"));
   if (target.isEmpty()) return;
 
-  // The source is read whole before the target is replaced, so the target may be the source.
-  const Status converted = ConvertFile(source, ToNativePath(target));
-  if (converted.action() == Status::Action::Check) {
-    desktop.Message(this, QString::fromStdString(converted.Message()), Desktop::Icon::Warning);
-  } else if (!converted.ok()) {
-    ShowFailure(this, converted);
+  const ConversionSettings settings{
+      static_cast<TextEncoding>(sourceEncodingBox_->currentData().toInt()),
+      static_cast<ConversionTarget>(targetEncodingBox_->currentData().toInt())};
+  const std::filesystem::path targetPath = ToNativePath(target);
+  Conversion conversion;
+  // The source is read to its end before the target is replaced, so the target may be the
+  // source; a stopped conversion leaves the target as it was.
+  RunInBackground(this, QStringLiteral("正在转换…"), [&](const ProgressFn& progress) {
+    conversion = ConvertFile(source, targetPath, settings, progress);
+  });
+  const Status& status = conversion.status;
+  if (status.stopped()) {
+    desktop.Message(this, QString::fromUtf8(messages::kStopped), Desktop::Icon::Information);
+  } else if (!status.ok()) {
+    ShowFailure(this, status);
   } else {
-    desktop.Message(this, QString::fromUtf8(messages::kConvertDone), Desktop::Icon::Warning);
+    desktop.Message(this, QString::fromStdString(conversion.DoneMessage()), Desktop::Icon::Warning);
   }
 }
 

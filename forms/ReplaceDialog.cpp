@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "CodePage.h"
+#include "BackgroundJob.h"
 #include "CustomDevelopmentDialog.h"
 #include "Desktop.h"
 #include "FileListPanel.h"
@@ -17,7 +19,6 @@
 #include "Messages.h"
 #include "OpenModal.h"
 #include "ReplaceText.h"
-#include "WaitCursor.h"
 #include "Widgets.h"
 
 namespace qinghe {
@@ -70,24 +71,28 @@ ReplaceDialog::ReplaceDialog(QWidget* parent)
 
 void ReplaceDialog::ReplaceAll() {
   if (files_->RefuseWhenEmpty()) return;
-  // Typed text as GBK bytes; the engine trims both texts.
-  const std::string find = cp936::FromUtf8(findEdit_->text().toStdString());
-  const std::string replaceWith = cp936::FromUtf8(replaceWithEdit_->text().toStdString());
+  // The engine trims both texts and writes them in each file's encoding.
+  const std::string find = findEdit_->text().toStdString();
+  const std::string replaceWith = replaceWithEdit_->text().toStdString();
   Desktop& desktop = Desktop::Current();
   if (Status checked = CheckFindText(find); !checked.ok()) {
     desktop.Message(this, QString::fromStdString(checked.Message()), Desktop::Icon::Warning);
     findEdit_->setFocus();
     return;
   }
-  Status replaced;
-  {
-    WaitCursor wait;
-    replaced = ReplaceInFiles(files_->NativePaths(), find, replaceWith);
-    if (replaced.ok()) {
-      desktop.Message(this, QString::fromUtf8(messages::kReplaceDone), Desktop::Icon::Warning);
-    }
+  const std::vector<std::filesystem::path> files = files_->NativePaths();
+  EditedFiles replaced;
+  RunInBackground(this, QStringLiteral("正在替换…"), [&](const ProgressFn& progress) {
+    replaced = ReplaceInFiles(files, find, replaceWith, progress);
+  });
+  if (replaced.status.stopped()) {
+    desktop.Message(this, QString::fromStdString(EditStoppedMessage(replaced.count)),
+                    Desktop::Icon::Information);
+  } else if (!replaced.status.ok()) {
+    ShowFailure(this, replaced.status);
+  } else {
+    desktop.Message(this, QString::fromUtf8(messages::kReplaceDone), Desktop::Icon::Warning);
   }
-  if (!replaced.ok()) ShowFailure(this, replaced);
 }
 
 void ReplaceDialog::OpenCustomDevelopment() {

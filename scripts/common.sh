@@ -2,8 +2,9 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# librsvg2-bin: rsvg-convert renders the program's icon at the sizes of the icon theme.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libpcre2-dev
-                libuchardet-dev libgtest-dev libgl-dev)
+                libuchardet-dev libgtest-dev libgl-dev librsvg2-bin)
 # The fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -5,8 +5,8 @@
 TEST(Cli, HelpListsEveryCommand) {
   const CliResult result = RunCli({"--help"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* command :
-       {"split", "chapters", "chapter-split", "merge", "convert", "replace", "add", "batch"}) {
+  for (const char* command : {"split", "chapters", "chapter-split", "merge", "convert", "detect",
+                              "replace", "add", "batch"}) {
     EXPECT_NE(result.out.find(std::string("  ") + command + " "), std::string::npos) << command;
   }
 }

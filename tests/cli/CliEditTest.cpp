@@ -53,6 +53,23 @@ TEST(CliEdit, AddsLinesAroundEveryFile) {
   EXPECT_EQ(ReadBytes(b), "S1\r\nS2\r\n\xBD\xE1\xCE\xB2");
 }
 
+// Texts are taken as UTF-8 and written in each file's own encoding.
+TEST(CliEdit, WritesTextsInEachFilesEncoding) {
+  TempDir dir;
+  const auto gbk = dir.Write("gbk.txt", "\xB5\xDA\xD2\xBB\xD5\xC2 Tom").string();  // 第一章 Tom
+  const auto utf8 = dir.Write("utf8.txt", "\xEF\xBB\xBF第一章 Tom").string();
+  CliResult result = RunCli({"replace", "--find", "tom", "--replace-with", "湯姆", gbk, utf8});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");  // no progress line when stderr is no terminal
+  EXPECT_EQ(ReadBytes(gbk), "\xB5\xDA\xD2\xBB\xD5\xC2 \x9C\xAB\xC4\xB7\r\n");
+  EXPECT_EQ(ReadBytes(utf8), "\xEF\xBB\xBF第一章 湯姆\r\n");
+
+  result = RunCli({"add", "--end", "完😀", utf8, gbk});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "“😀”无法用 GBK 编码表示，未修改任何文件。\n");
+  EXPECT_EQ(ReadBytes(utf8), "\xEF\xBB\xBF第一章 湯姆\r\n");
+}
+
 TEST(CliEdit, StopsAtFileThatCannotBeWritten) {
   TempDir dir;
   const std::string big(4096, 'a');

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "AddText.h"
-#include "EditFiles.h"
-#include "FileSizeLimit.h"
 #include "TempDir.h"
-#include "TextLines.h"
 
 using qinghe::AddText;
-using qinghe::SplitLines;
 
-TEST(AddText, PutsStartAndEndLinesAroundContent) {
+TEST(AddText, PutsStartAndEndLinesAroundTheText) {
   struct Case {
-    std::string start, end, content, expected;  // start and end as typed in a box
+    std::string start, end, text, expected;  // start and end as typed in a box
   } cases[] = {
       {"S", "E", "x", "S\r\nx\r\nE"},
       {"", "E", "x\r\n", "x\r\nE"},
@@ -21,36 +17,35 @@ TEST(AddText, PutsStartAndEndLinesAroundContent) {
       {"", "", "a\rb", "a\r\nb\r\n"},
       {"\n", "", "x", "\r\nx\r\n"},  // one line break is one empty line
       {"S1\nS2", "\nE", "a\n\nb", "S1\r\nS2\r\na\r\n\r\nb\r\n\r\nE"},
+      {"S1\r\nS2\rS3", "", "", "S1\r\nS2\r\nS3\r\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AddText(c.content, SplitLines(c.start), SplitLines(c.end)), c.expected)
-        << c.start << " / " << c.end << " / " << c.content;
+    EXPECT_EQ(AddText(c.text, c.start, c.end), c.expected)
+        << c.start << " / " << c.end << " / " << c.text;
   }
 }
 
-TEST(EditEachFile, SkipsMissingFilesAndStopsAtFirstFailure) {
-  TempDir dir;
-  const std::string big(4096, 'b');
-  const std::vector<std::filesystem::path> files = {dir.Write("1.txt", "one"), dir / "missing.txt",
-                                                    dir.path(), dir.Write("2.txt", big),
-                                                    dir.Write("3.txt", "three")};
-  std::vector<std::string_view> start = {"S"};
-  FileSizeLimit limit(1000);
-  const qinghe::Status status = qinghe::EditEachFile(
-      files, [&](const auto& file) { return qinghe::AddToFile(file, start, {}); });
-  EXPECT_EQ(status.action(), qinghe::Status::Action::Write);
-  EXPECT_EQ(status.file(), files[3]);
-  EXPECT_EQ(ReadBytes(files[0]), "S\r\none\r\n");
-  EXPECT_EQ(ReadBytes(files[3]), big);
-  EXPECT_EQ(ReadBytes(files[4]), "three");
-  EXPECT_FALSE(std::filesystem::exists(files[1]));
+// However a file's text is cut into the pieces it is read in, the result is the same: a
+// CR at the end of one piece and an LF at the start of the next are one line end.
+TEST(AddText, PiecesGiveTheWholeTextResult) {
+  const std::string text = "a\r\nb\rc\n\r\r\n\nd\r";
+  const std::string whole = AddText(text, "S", "E");
+  for (size_t size = 1; size <= text.size(); ++size) {
+    std::string result;
+    const qinghe::TextSink sink = [&](std::string_view piece) { result.append(piece); };
+    qinghe::TextAdder adder("S", "E");
+    adder.Begin(sink);
+    for (size_t at = 0; at < text.size(); at += size) adder.Append(text.substr(at, size), sink);
+    adder.Finish(sink);
+    EXPECT_EQ(result, whole) << size;
+  }
 }
 
-TEST(AddText, AddToFilesTakesTheLinesOfTypedTextsAndRefusesAnEmptyList) {
+TEST(AddText, AddToFilesTakesTheLinesOfTypedTexts) {
   TempDir dir;
   const auto file = dir.Write("a.txt", "x");
-  const qinghe::Status status = qinghe::AddToFiles({file}, "S1\nS2", "E");
-  ASSERT_TRUE(status.ok()) << status.Message();
-  EXPECT_EQ(ReadBytes(file), "S1\r\nS2\r\nx\r\nE");
-  EXPECT_EQ(qinghe::AddToFiles({}, "S", "E").Message(), "请先添加文件！");
+  const qinghe::EditedFiles edited = qinghe::AddToFiles({file}, "S1\nS2", "结尾");
+  ASSERT_TRUE(edited.status.ok()) << edited.status.Message();
+  EXPECT_EQ(edited.count, 1u);
+  EXPECT_EQ(ReadBytes(file), "S1\r\nS2\r\nx\r\n\xBD\xE1\xCE\xB2");
 }

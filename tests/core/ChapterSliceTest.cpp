@@ -8,7 +8,7 @@
 #include "ChapterScan.h"
 #include "ChapterSlice.h"
 #include "CodePage.h"
-#include "MappedFile.h"
+#include "FileIo.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -104,9 +104,9 @@ TEST(ChapterSlice, NeverWritesOverTheNovel) {
   TempDir folder;
   const std::string content = Gbk("第一章 甲\n一\n第二章 乙\n二\n第三章 丙\n");
   const fs::path novel = folder.Write(ChapterFileName(1, Gbk("第二章 乙")), content);
-  qinghe::MappedFile mapped;  // as the program holds it: truncating it would pull the pages away
-  ASSERT_TRUE(mapped.Open(novel).ok());
-  const qinghe::ChapterSplit cut = Cut(mapped.content(), folder.path(), novel);
+  const qinghe::FileContent read = qinghe::ReadWholeFile(novel);
+  ASSERT_TRUE(read.status.ok());
+  const qinghe::ChapterSplit cut = Cut(read.bytes, folder.path(), novel);
   EXPECT_EQ(cut.status.action(), qinghe::Status::Action::Check);
   EXPECT_EQ(cut.status.file(), novel);
   EXPECT_EQ(cut.status.Message(), "不能覆盖小说文件本身，分割已停止：\n" + novel.string());

@@ -6,11 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "AddText.h"
-#include "ChapterScan.h"
-#include "ChapterSlice.h"
 #include "MemoryLimit.h"
-#include "ReplaceText.h"
 #include "SizeSplit.h"
 #include "Status.h"
 #include "TempDir.h"
@@ -57,7 +53,8 @@ TEST(Status, ExceptionsBecomeFailures) {
   EXPECT_EQ(from(std::runtime_error("?"), Status::Action::Read).error(), EIO);
 }
 
-// A novel bigger than the memory left: every engine says so instead of ending the program.
+// A novel bigger than the memory left: an engine that needs a buffer of a part says so instead
+// of ending the program (the others stream the novel in small pieces).
 TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
   if (!MemoryLimit::Available()) GTEST_SKIP() << "the address sanitizer needs the address space";
   TempDir dir;
@@ -68,17 +65,6 @@ TEST(Status, EnginesTurnLackOfMemoryIntoAFailure) {
   if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
 
   const MemoryLimit limit(std::uintmax_t{256} << 20);
-  const Status statuses[] = {
-      qinghe::AddToFile(novel, {"S"}, {}),
-      qinghe::ReplaceInFile(novel, "a", "b"),
-      qinghe::ListChapters(novel).status,
-      qinghe::SplitIntoChapters(novel, dir / "out").status,
-  };
-  for (const Status& status : statuses) {
-    EXPECT_EQ(status.action(), Status::Action::Read) << status.Message();
-    EXPECT_EQ(status.error(), ENOMEM);
-    EXPECT_EQ(status.file(), novel);
-  }
   const Status split = qinghe::SplitFile(novel, std::uint64_t{512} << 20, dir / "out");
   EXPECT_EQ(split.Message(), "内存不足，无法分割：" + novel.string());
   EXPECT_TRUE(fs::is_empty(dir / "out"));

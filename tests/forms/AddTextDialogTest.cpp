@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "AddTextDialog.h"
+#include "CancelWhenProgressShows.h"
 #include "Child.h"
 #include "FileListPanel.h"
 #include "FileSizeLimit.h"
@@ -75,18 +76,66 @@ class AddTextDialogTest : public QObject {
     Child<QPlainTextEdit>(&dialog, "Memo2")->setPlainText(QStringLiteral("E1\n结尾\n"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    bool waiting = false;
-    desktop.onShown = [&](const auto&) { waiting = QApplication::overrideCursor() != nullptr; };
     QTest::mouseClick(Child<QPushButton>(&dialog, "BtnAdd"), Qt::LeftButton);
     QCOMPARE(desktop.shown.size(), 1);
     QCOMPARE(desktop.last().text, QStringLiteral("添加字符成功！"));
     QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Warning);
-    QVERIFY(waiting);
-    QVERIFY(!QApplication::overrideCursor());
     std::string start;
     for (int i = 0; i < 200; ++i) start += "\xB3\xA4";  // 长
     QCOMPARE(ReadBytes(first), start + "\r\nx\r\nE1\r\n\xBD\xE1\xCE\xB2");
     QCOMPARE(ReadBytes(second), start + "\r\na\r\nb\r\nE1\r\n\xBD\xE1\xCE\xB2");
+  }
+
+  void KeepsAUtf8NovelInUtf8AndRefusesWhatGbkCannotHold() {
+    ScriptedDesktop desktop;
+    TempDir dir;
+    const auto utf8 = dir.Write("utf8.txt", "\xEF\xBB\xBF第一章 开始\n");
+    const auto gbk = dir.Write("gbk.txt", "x");
+    qinghe::AddTextDialog dialog;
+    Panel(&dialog)->AddFiles({Q(utf8)});
+    Child<QPlainTextEdit>(&dialog, "Memo1")->setPlainText(QStringLiteral("😀序"));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnAdd"), Qt::LeftButton);
+    QCOMPARE(desktop.last().text, QStringLiteral("添加字符成功！"));
+    QCOMPARE(ReadBytes(utf8), std::string("\xEF\xBB\xBF😀序\r\n第一章 开始\r\n"));
+
+    Panel(&dialog)->AddFiles({Q(gbk)});
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnAdd"), Qt::LeftButton);
+    QCOMPARE(desktop.shown.size(), 2);
+    QCOMPARE(desktop.last().text, QStringLiteral("“😀”无法用 GBK 编码表示，未修改任何文件。"));
+    QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Warning);
+    QCOMPARE(ReadBytes(utf8), std::string("\xEF\xBB\xBF😀序\r\n第一章 开始\r\n"));
+    QCOMPARE(ReadBytes(gbk), std::string("x"));
+  }
+
+  // The same novel listed a hundred times gets one start line per edit. Stopped, the
+  // dialog says how many edits were done, and the novel holds exactly that many lines: the
+  // rewrite that was under way when 取消 came was dropped.
+  void CancelStopsAndKeepsWhatWasDone() {
+    ScriptedDesktop desktop;
+    TempDir dir;
+    std::string body;
+    while (body.size() < (32u << 20)) body += std::string(78, 'b') + "\r\n";
+    const auto novel = dir.Write("novel.txt", body);
+    qinghe::AddTextDialog dialog;
+    Panel(&dialog)->AddFiles(QStringList(100, Q(novel)));
+    Child<QPlainTextEdit>(&dialog, "Memo1")->setPlainText(QStringLiteral("S"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    CancelWhenProgressShows cancel;
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnAdd"), Qt::LeftButton);
+    QVERIFY(cancel.clicked());
+    QCOMPARE(desktop.shown.size(), 1);
+    QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Information);
+    const QRegularExpressionMatch done =
+        QRegularExpression(QStringLiteral("^已取消：已完成 (\\d+) 个文件。$"))
+            .match(desktop.last().text);
+    QVERIFY2(done.hasMatch(), qPrintable(desktop.last().text));
+    const int count = done.captured(1).toInt();
+    QVERIFY(count < 100);
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "S\r\n";
+    QVERIFY(ReadBytes(novel) == lines + body);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   }
 
   void StopsAtFileThatCannotBeWritten() {

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "CancelWhenProgressShows.h"
 #include "Child.h"
 #include "FileListPanel.h"
 #include "FileSizeLimit.h"
@@ -92,14 +93,10 @@ class ReplaceDialogTest : public QObject {
     Panel(&dialog)->AddFiles({Q(first), Q(dir / "gone.txt"), Q(second)});
     Child<QLineEdit>(&dialog, "TxtSource")->setText(QStringLiteral("  abc "));
     Child<QLineEdit>(&dialog, "TxtTarget")->setText(QStringLiteral(" X  "));
-    bool waiting = false;
-    desktop.onShown = [&](const auto&) { waiting = QApplication::overrideCursor() != nullptr; };
     QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
     QCOMPARE(desktop.shown.size(), 1);
     QCOMPARE(desktop.last().text, QStringLiteral("替换字符成功！"));
     QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Warning);
-    QVERIFY(waiting);
-    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(ReadBytes(first), std::string("xXx X\r\n"));
     QCOMPARE(ReadBytes(second), std::string("\xB5\xDA\xD2\xBB\xD5\xC2\r\nX\r\n"));
 
@@ -107,6 +104,65 @@ class ReplaceDialogTest : public QObject {
     Child<QLineEdit>(&dialog, "TxtTarget")->setText(QStringLiteral("二"));
     QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
     QCOMPARE(ReadBytes(second), std::string("\xB5\xDA\xB6\xFE\xD5\xC2\r\nX\r\n"));
+
+    // A UTF-8 novel takes the texts in UTF-8.
+    const auto utf8 = dir.Write("3.txt", "第二章 重逢\n");
+    Panel(&dialog)->AddFiles({Q(utf8)});
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
+    QCOMPARE(desktop.last().text, QStringLiteral("替换字符成功！"));
+    QCOMPARE(ReadBytes(utf8), std::string("第二章 重逢\r\n"));
+    Child<QLineEdit>(&dialog, "TxtSource")->setText(QStringLiteral("二"));
+    Child<QLineEdit>(&dialog, "TxtTarget")->setText(QStringLiteral("三"));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
+    QCOMPARE(ReadBytes(utf8), std::string("第三章 重逢\r\n"));
+  }
+
+  void RefusesTextTheFilesCannotHold() {
+    ScriptedDesktop desktop;
+    TempDir dir;
+    const auto first = dir.Write("1.txt", "a?");
+    const auto second = dir.Write("2.txt", "b?");
+    qinghe::ReplaceDialog dialog;
+    Panel(&dialog)->AddFiles({Q(first), Q(second)});
+    Child<QLineEdit>(&dialog, "TxtSource")->setText(QStringLiteral("?"));
+    Child<QLineEdit>(&dialog, "TxtTarget")->setText(QStringLiteral("😀"));
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
+    QCOMPARE(desktop.shown.size(), 1);
+    QCOMPARE(desktop.last().text, QStringLiteral("“😀”无法用 GBK 编码表示，未修改任何文件。"));
+    QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Warning);
+    QCOMPARE(ReadBytes(first), std::string("a?"));
+    QCOMPARE(ReadBytes(second), std::string("b?"));
+  }
+
+  // The same novel listed a hundred times: each replacement adds one "y" after the "x".
+  // Stopped, the dialog says how many were done, and the novel holds exactly that many: the
+  // rewrite that was under way when 取消 came was dropped.
+  void CancelStopsAndKeepsWhatWasDone() {
+    ScriptedDesktop desktop;
+    TempDir dir;
+    std::string body;
+    while (body.size() < (32u << 20)) body += std::string(78, 'b') + "\r\n";
+    const auto novel = dir.Write("novel.txt", "x\r\n" + body);
+    qinghe::ReplaceDialog dialog;
+    Panel(&dialog)->AddFiles(QStringList(100, Q(novel)));
+    Child<QLineEdit>(&dialog, "TxtSource")->setText(QStringLiteral("x"));
+    Child<QLineEdit>(&dialog, "TxtTarget")->setText(QStringLiteral("xy"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    CancelWhenProgressShows cancel;
+    QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
+    QVERIFY(cancel.clicked());
+    QCOMPARE(desktop.shown.size(), 1);
+    const QRegularExpressionMatch done =
+        QRegularExpression(QStringLiteral("^已取消：已完成 (\\d+) 个文件。$"))
+            .match(desktop.last().text);
+    QVERIFY2(done.hasMatch(), qPrintable(desktop.last().text));
+    const int count = done.captured(1).toInt();
+    QVERIFY(count < 100);
+    std::string expected(1, 'x');
+    expected.append(static_cast<size_t>(count), 'y').append("\r\n").append(body);
+    QVERIFY(ReadBytes(novel) == expected);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   }
 
   void StopsAtFileThatCannotBeWritten() {
