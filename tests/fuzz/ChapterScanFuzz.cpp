@@ -1,6 +1,7 @@
 // The chapter scan with today's rule and with every preset, in each encoding a novel is read in:
 // the headings lie in the novel, in order, where the rule puts them, and a novel read in chunks
-// cut at line ends gives the headings the whole novel gives.
+// cut at line ends, or from its file, gives the headings the whole novel gives.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "ChapterRules.h"
 #include "ChapterScan.h"
 #include "ChapterSizes.h"
+#include "EncodingDetection.h"
 #include "FuzzSupport.h"
 #include "HeadingChecks.h"
 
@@ -44,6 +46,26 @@ std::vector<Heading> ScanInChunks(const HeadingPattern& pattern, std::string_vie
   return headings;
 }
 
+// The novel as a file, scanned in its detected encoding: the headings the whole text gives,
+// a heading right after the byte-order mark taking the mark into its chapter.
+void CheckFileScan(std::string_view content, std::size_t rule) {
+  const std::filesystem::path file = fuzz::ScratchFolder() / "novel.txt";
+  fuzz::WriteFile(file, content);
+  const ChapterList list = FindChapters(file, PresetRules()[rule]);
+  const DetectedEncoding detected = DetectEncoding(content);
+  FUZZ_CHECK(list.encoding == detected.encoding);
+  const std::optional<PatternEncoding> code = PatternEncodingFor(detected.encoding);
+  FUZZ_CHECK(list.status.ok() == code.has_value());
+  if (!code) return;
+  const std::size_t encoding =
+      std::find(std::begin(kEncodings), std::end(kEncodings), *code) - std::begin(kEncodings);
+  std::vector<Heading> headings;
+  const std::size_t mark = detected.markLength;
+  FUZZ_CHECK(Compiled(rule, encoding).Scan(content.substr(mark), mark, headings).empty());
+  if (mark > 0 && !headings.empty() && headings.front().offset == mark) headings.front().offset = 0;
+  FUZZ_CHECK(list.headings == headings);
+}
+
 }  // namespace
 }  // namespace qinghe
 
@@ -68,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t total = sizes.front;
   for (const std::uint64_t chapter : sizes.chapters) total += chapter;
   FUZZ_CHECK(total == content.size());
+
+  if (seed % 16 == 0) CheckFileScan(content, rule);  // a file costs far more than a scan
 
   // Today's scan and today's rule among the presets find the same headings in a GBK novel.
   if (&preset == &DefaultRule() && kEncodings[encoding] == PatternEncoding::Gbk) {

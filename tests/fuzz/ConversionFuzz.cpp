@@ -1,5 +1,7 @@
-// Saving a text file as GBK: whatever the file holds, the conversion either writes lines that
-// keep the line rules or refuses and leaves the target as it was.
+// Saving a text file in GBK or UTF-8: whatever the file holds and whichever encoding it is read
+// in, the conversion writes what the transcoder makes of the whole text, under the line rules,
+// or refuses and leaves the target (or the source, in place) as it was. A file larger than one
+// read gives the same.
 #include <cstdint>
 #include <string>
 
@@ -10,8 +12,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qinghe;
-  std::string_view text = fuzz::AsText(data, size);
-  const bool inPlace = fuzz::TakeByte(text) & 1;
+  std::string_view input = fuzz::AsText(data, size);
+  const std::uint8_t control = fuzz::TakeByte(input);
+  const bool inPlace = control & 1;
+  ConversionSettings settings;
+  if (const std::size_t from = control >> 1 & 7; from < kTextEncodings.size()) {
+    settings.from = kTextEncodings[from];
+  }
+  settings.to = control & 0x10 ? ConversionTarget::Utf8 : ConversionTarget::Gbk;
+  // Now and then the text again and again, past the end of the first read.
+  std::string text(input);
+  if ((control & 0xE0) == 0xE0 && !input.empty()) {
+    while (text.size() <= kConversionChunk) text += input;
+  }
 
   const std::filesystem::path source = fuzz::ScratchFolder() / "source.txt";
   const std::filesystem::path target = inPlace ? source : fuzz::ScratchFolder() / "target.txt";
@@ -19,16 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!inPlace) fuzz::WriteFile(target, kEarlier);
   fuzz::WriteFile(source, text);
 
-  const Status status = ConvertFile(source, target);
+  const Conversion done = ConvertFile(source, target, settings);
   const std::string written = fuzz::ReadFile(target);
-  if (!status.ok()) {
-    FUZZ_CHECK(!status.Message().empty());
+  if (!settings.from) FUZZ_CHECK(done.from == DetectEncoding(text).encoding);
+  Transcoder whole(done.from, settings.to);
+  if (!whole.IsReady()) return 0;
+  std::string decoded;
+  whole.Convert(std::string_view(text).substr(MarkLength(done.from, text)), true, decoded);
+
+  // A NUL character cannot stand in a line: the only refusal a readable file may get.
+  const bool holdsNul = decoded.find('\0') != std::string::npos;
+  FUZZ_CHECK(done.status.ok() == !holdsNul);
+  if (!done.status.ok()) {
+    FUZZ_CHECK(!done.status.Message().empty());
     FUZZ_CHECK(written == (inPlace ? text : kEarlier));
     return 0;
   }
-  // Every line followed by CR LF, no NUL, no lone CR or LF.
-  FUZZ_CHECK(NormalizeLines(written) == written);
-  // A GBK text is not decoded: only its line ends change.
-  if (DetectEncoding(text) == DetectedEncoding{}) FUZZ_CHECK(written == NormalizeLines(text));
+  FUZZ_CHECK(written == NormalizeLines(decoded));
+  FUZZ_CHECK(done.counts == whole.counts());
   return 0;
 }
