@@ -47,8 +47,9 @@ class InputHold : public QObject {
       case QEvent::KeyRelease:
       case QEvent::Wheel:
       case QEvent::Drop:
-      case QEvent::Shortcut:
-      case QEvent::Close: return true;
+      case QEvent::Shortcut: return true;
+      // The title bar's button waits too; the program itself may still close a window.
+      case QEvent::Close: return event->spontaneous();
       default: return false;
     }
   }

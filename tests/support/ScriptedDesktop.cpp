@@ -75,6 +75,9 @@ void WhenModalShown(std::function<void(QWidget* modal)> action) {
   QObject::connect(timer, &QTimer::timeout, [timer, before, action] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == before || !modal->isVisible()) return;
+    // The progress of a background job that outlasts its delay (a slow machine) is not the
+    // dialog awaited.
+    if (modal->objectName() == QStringLiteral("BackgroundJobProgress")) return;
     timer->stop();
     timer->deleteLater();
     action(modal);
