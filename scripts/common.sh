@@ -5,6 +5,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # librsvg2-bin: rsvg-convert renders the program's icon at the sizes of the icon theme.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libpcre2-dev
                 libuchardet-dev libgtest-dev libgl-dev librsvg2-bin)
+# The fuzz targets: clang and its libFuzzer runtime (libclang_rt.fuzzer).
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
