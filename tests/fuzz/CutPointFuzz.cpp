@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CharacterCut.h"
+#include "EncodingDetection.h"
 #include "FuzzSupport.h"
 #include "SizeSplit.h"
 
@@ -93,14 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(at == text.size());
 
-  // The split of a file: GBK text, parts of the same sizes.
-  if (rule != CutRule::DoubleByte || partSize > text.size() || parts.size() > 64) return 0;
+  // The split of a file: a text taken for a double-byte encoding, parts of the same sizes.
+  if (rule != CutRule::DoubleByte || partSize > text.size() || parts.size() > 64 ||
+      !UsesDoubleByteRule(DetectEncoding(text).encoding)) {
+    return 0;
+  }
   const std::filesystem::path folder = fuzz::ScratchFolder() / "parts";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directory(folder);
   const std::filesystem::path source = fuzz::ScratchFolder() / "novel.txt";
   fuzz::WriteFile(source, text);
-  const Status status = SplitFile(source, partSize, folder);
+  const Status status = SplitFile(source, partSize, folder).status;
   FUZZ_CHECK(status.ok());
   for (std::size_t k = 0; k < parts.size(); ++k) {
     FUZZ_CHECK(fuzz::ReadFile(PartFileName(source, folder, k + 1)) == parts[k]);
