@@ -14,6 +14,7 @@
 #include "BackgroundJob.h"
 #include "CustomDevelopmentDialog.h"
 #include "Desktop.h"
+#include "EncodingDetection.h"
 #include "FileDrop.h"
 #include "LinkLabel.h"
 #include "Messages.h"
@@ -44,6 +45,7 @@ SplitDialog::SplitDialog(QWidget* parent)
     : QDialog(parent),
       sourcePathEdit_(PathEdit("TxtFilePath")),
       chooseSourceButton_(Named(new QPushButton(QStringLiteral("添加文件")), "BtnAddFile")),
+      encodingLabel_(Text("LblEncoding", QString())),
       folderPathEdit_(PathEdit("TxtFolderPath")),
       chooseFolderButton_(Named(new QPushButton(QStringLiteral("浏览&(&B)...")), "BtnBrowse")),
       openFolderCheck_(Named(new QCheckBox(QStringLiteral("分割成功后自动打开目录")), "ChBOpen")) {
@@ -68,10 +70,12 @@ SplitDialog::SplitDialog(QWidget* parent)
   grid->addWidget(Text("StaticText5", QStringLiteral("需要分割的文件:")), 0, 0);
   grid->addWidget(sourcePathEdit_, 0, 1, 1, 2);
   grid->addWidget(chooseSourceButton_, 0, 3);
-  grid->addWidget(Text("StaticText7", QStringLiteral("保存到目录:")), 1, 0);
-  grid->addWidget(folderPathEdit_, 1, 1, 1, 2);
-  grid->addWidget(chooseFolderButton_, 1, 3);
-  options_.AddTo(grid, 2, "StaticText3");
+  grid->addWidget(Text("StaticTextEncoding", QStringLiteral("文件编码:")), 1, 0);
+  grid->addWidget(encodingLabel_, 1, 1, 1, 2);
+  grid->addWidget(Text("StaticText7", QStringLiteral("保存到目录:")), 2, 0);
+  grid->addWidget(folderPathEdit_, 2, 1, 1, 2);
+  grid->addWidget(chooseFolderButton_, 2, 3);
+  options_.AddTo(grid, 3, "StaticText3");
   grid->setColumnStretch(2, 1);
 
   auto* actions = new QHBoxLayout;
@@ -112,6 +116,11 @@ void SplitDialog::ChooseSourceFile() {
 void SplitDialog::SetSourceFile(const QString& file) {
   sourcePathEdit_->setText(file);
   setWindowTitle(QStringLiteral("普通分割 - ") + QFileInfo(file).fileName());
+  // The encoding decides where a part may end; a file that cannot be read shows none, and the
+  // split names the reason.
+  const FileEncoding found = DetectFileEncoding(ToNativePath(file));
+  encodingLabel_->setText(found.error != 0 ? QString()
+                                           : QString::fromUtf8(DisplayName(found.detected)));
 }
 
 void SplitDialog::ChooseOutputFolder() {

@@ -7,6 +7,7 @@
 #include "SplitOptionControls.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +29,7 @@ class SplitDialog : public QDialog {
  private:
   QLineEdit* const sourcePathEdit_;
   QPushButton* const chooseSourceButton_;
+  QLabel* const encodingLabel_;  // the detected encoding of the chosen file
   QLineEdit* const folderPathEdit_;
   QPushButton* const chooseFolderButton_;
   const SplitOptionControls options_;

@@ -148,6 +148,31 @@ class SplitDialogTest : public QObject {
     QCOMPARE(dialog_->windowTitle(), "普通分割 - 小说.txt");
   }
 
+  // The chosen file's encoding is shown, since it decides where a part may end.
+  void showsTheEncodingOfTheChosenFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ascii") << QByteArray("abc") << "GBK";
+    QTest::newRow("gbk") << QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\xC4\xFA\xBA\xC3") << "GBK";
+    QTest::newRow("utf-8") << QString("第一章 你好").toUtf8() << "UTF-8";
+    QTest::newRow("utf-8 mark") << QByteArray(
+                                       "\xEF\xBB\xBF"
+                                       "abc")
+                                << "UTF-8 (BOM)";
+    QTest::newRow("utf-16le") << QByteArray(
+                                     "\xFF\xFE"
+                                     "a\0",
+                                     4)
+                              << "UTF-16LE";
+  }
+  void showsTheEncodingOfTheChosenFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, shown);
+    desktop_->openFiles.enqueue(Q(temp_->Write("小说.txt", content.toStdString())));
+    Button("BtnAddFile")->click();
+    QCOMPARE(dialog_->findChild<QLabel*>("LblEncoding")->text(), shown);
+  }
+
   // A GBK text one byte off its character pairs, cut by 2 KB: no part ends inside a
   // character, the parts join back into the novel, and the folder opens when asked.
   void cutsByBytesAndOpensTheFolder_data() {
