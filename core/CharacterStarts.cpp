@@ -9,21 +9,30 @@
 namespace qinghe {
 namespace {
 
-// The position just after the last byte below 0x81 in [from, to), or from when all of them
-// are lead bytes. A byte below 0x81 always ends a character (it stands alone or is a trail
-// byte), so a character begins right after it.
+// A lead byte (0x81-0xFE) is the first byte of a character or the trail byte of one; every
+// other byte (up to 0x80, and 0xFF) always ends a character: it stands alone or is a trail
+// byte, so a character begins right after it.
+constexpr bool IsLead(unsigned char byte) {
+  return byte >= 0x81 && byte != 0xFF;
+}
+
+// The position just after the last byte in [from, to) that is no lead byte, or from when all
+// of them are lead bytes.
 size_t AfterLastNonLead(const unsigned char* bytes, size_t from, size_t to) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL, kOnes = 0x0101010101010101ULL;
   size_t i = to;
-  // Runs of Chinese text are long: eight lead bytes at a time (every high bit set, no 0x80).
+  // Runs of Chinese text are long: eight lead bytes at a time (every high bit set, no 0x80
+  // and no 0xFF).
   while (i - from >= 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + i - 8, 8);
     const std::uint64_t low = word & ~kHigh;
-    if ((word & kHigh) != kHigh || ((low - kOnes) & ~low & kHigh) != 0) break;
+    const bool any0x80 = ((low - kOnes) & ~low & kHigh) != 0;
+    const bool any0xFF = ((low + kOnes) & kHigh) != 0;  // low 7F carries into the high bit
+    if ((word & kHigh) != kHigh || any0x80 || any0xFF) break;
     i -= 8;
   }
-  while (i > from && bytes[i - 1] >= 0x81) --i;
+  while (i > from && IsLead(bytes[i - 1])) --i;
   return i;
 }
 

@@ -137,7 +137,7 @@ std::string HeadingPattern::Scan(std::string_view chunk, std::size_t base,
       if (result == PCRE2_ERROR_NOMATCH) break;
       if (result == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
       if (result < 0) return "搜索章节时出错：" + PcreMessage(result);
-      const std::size_t start = std::min(match[0], match[1]);
+      std::size_t start = std::min(match[0], match[1]);
       const std::size_t end = match[1];
       if (style_ == RuleStyle::Classic) {
         headings.push_back({base + start, std::string(chunk.substr(start, end - start))});
@@ -146,6 +146,13 @@ std::string HeadingPattern::Scan(std::string_view chunk, std::size_t base,
       }
       if (checkStart && !StartsCharacter(chunk, start, known)) {
         from = start + 1;  // it began on the second byte of a character
+        continue;
+      }
+      // A pattern that may match line breaks ("\s*第") can begin at the end of the line before
+      // or on blank lines: the chapter starts on the line the match goes on to.
+      start = AfterBlankLines(chunk, start, end);
+      if (start >= end) {  // nothing but blank lines
+        from = end;
         continue;
       }
       const std::size_t lineEnd = std::min(chunk.find_first_of("\r\n", start), chunk.size());
@@ -180,22 +187,37 @@ bool HeadingPattern::StartsCharacter(std::string_view chunk, std::size_t offset,
   return at == offset;
 }
 
+std::size_t HeadingPattern::BlankLength(std::string_view text, std::size_t i) const {
+  if (text[i] == ' ' || text[i] == '\t') return 1;
+  const bool wide = !fullWidthSpace_.empty() && text.substr(i).starts_with(fullWidthSpace_);
+  return wide ? fullWidthSpace_.size() : 0;
+}
+
+std::size_t HeadingPattern::AfterBlankLines(std::string_view chunk, std::size_t start,
+                                            std::size_t end) const {
+  for (std::size_t at = start; at < end;) {
+    if (chunk[at] == '\r' || chunk[at] == '\n') {
+      start = ++at;
+    } else if (const std::size_t blank = BlankLength(chunk, at)) {
+      at += blank;
+    } else {
+      break;
+    }
+  }
+  return start;
+}
+
 std::string_view HeadingPattern::Trimmed(std::string_view line) const {
-  const auto blankAt = [&](std::size_t i) -> std::size_t {
-    if (line[i] == ' ' || line[i] == '\t') return 1;
-    const bool wide = !fullWidthSpace_.empty() && line.substr(i).starts_with(fullWidthSpace_);
-    return wide ? fullWidthSpace_.size() : 0;
-  };
   std::size_t begin = 0;
   while (begin < line.size()) {
-    const std::size_t blank = blankAt(begin);
+    const std::size_t blank = BlankLength(line, begin);
     if (blank == 0) break;
     begin += blank;
   }
   // Forward, character by character: a trailing pair of bytes may end a character before it.
   std::size_t end = begin;
   for (std::size_t at = begin; at < line.size();) {
-    const std::size_t blank = blankAt(at);
+    const std::size_t blank = BlankLength(line, at);
     at += blank ? blank : CharLength(encoding_, line, at);
     if (!blank) end = at;
   }

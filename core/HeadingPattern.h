@@ -21,8 +21,10 @@ enum class RuleStyle {
   Classic,
   // Every other rule: "." is one character, lines end at CR or LF, "^" and "$" hold at every
   // line, and a match only counts where a character starts. The chapter starts where the match
-  // starts (its indentation included); the heading text runs from there to the end of the line,
-  // without the blanks (space, tab, full-width space) around it. A line gives at most one heading.
+  // starts (its indentation included), or on the line after the line breaks and blank lines the
+  // match may begin with (a pattern such as "\s*第"); the heading text runs from there to the
+  // end of the line, without the blanks (space, tab, full-width space) around it. A line gives
+  // at most one heading.
   Lines,
 };
 
@@ -57,6 +59,8 @@ class HeadingPattern {
  private:
   void Compile(std::string_view pattern);
   bool StartsCharacter(std::string_view chunk, std::size_t offset, std::size_t& known) const;
+  std::size_t BlankLength(std::string_view text, std::size_t i) const;
+  std::size_t AfterBlankLines(std::string_view chunk, std::size_t start, std::size_t end) const;
   std::string_view Trimmed(std::string_view line) const;
 
   PatternEncoding encoding_;

@@ -236,6 +236,43 @@ TEST(ChapterRules, ChapterStartsAtItsLineAndItsTextIsTrimmed) {
   EXPECT_EQ(headings[0].text, qinghe::cp936::FromUtf8("第一章 开始"));
 }
 
+// A typed pattern that may match line breaks ("\s") can begin at the line end before a heading or
+// on the blank lines above it; the chapter still starts on the heading's own line.
+TEST(ChapterRules, MatchBeginningWithLineBreaksStartsOnTheHeadingLine) {
+  struct Case {
+    const char* pattern;
+    std::string novel;                    // UTF-8
+    std::vector<std::string> lineStarts;  // where each heading's line starts, as it begins
+    std::vector<std::string> texts;
+  } cases[] = {
+      {R"(\s*第.章)", "第一章 甲\n第二章 乙\n", {"第一章", "第二章"}, {"第一章 甲", "第二章 乙"}},
+      {R"(^\s*第.章)", "序\r\n\r\n \t \r\n第二章 乙\r\n", {"第二章"}, {"第二章 乙"}},
+      {R"(\s+第.章)", "甲\n\n  第三章\n", {"  第三章"}, {"第三章"}},  // indentation stays
+      {R"(\s*　*第.章)", "甲\n\n　　第三章\n", {"　　第三章"}, {"第三章"}},
+      {R"([\s　]+第.章)", "甲\n　\n第四章\n", {"第四章"}, {"第四章"}},
+      {R"(\s+)", "甲\r\n\r\n", {}, {}},  // nothing but line breaks: no heading
+  };
+  for (const Case& c : cases) {
+    for (const PatternEncoding encoding : kEncodings) {
+      const std::string novel = Encode(c.novel, encoding);
+      const HeadingPattern pattern(c.pattern, encoding);
+      ASSERT_TRUE(pattern.ok()) << c.pattern;
+      std::vector<std::size_t> offsets;
+      std::vector<std::string> texts;
+      for (const Heading& heading : Scan(pattern, novel)) {
+        offsets.push_back(heading.offset);
+        texts.push_back(Decode(heading.text, encoding));
+      }
+      std::vector<std::size_t> expected;
+      for (const std::string& lineStart : c.lineStarts) {
+        expected.push_back(novel.find(Encode(lineStart, encoding)));
+      }
+      EXPECT_EQ(offsets, expected) << c.pattern << " in " << IconvName(encoding);
+      EXPECT_EQ(texts, c.texts) << c.pattern << " in " << IconvName(encoding);
+    }
+  }
+}
+
 TEST(ChapterRules, DefaultPresetFindsWhatTodaysScanFinds) {
   const auto gbk = [](std::string_view utf8) { return qinghe::cp936::FromUtf8(utf8); };
   std::vector<std::string> novels = {

@@ -81,7 +81,7 @@ std::vector<std::string> Atoms(TextEncoding encoding) {
                                  "a",
                                  "\x81"
                                  "A",
-                                 "\x81", "\xA3", "\xB0\xA1", "\xA1\xB0"});
+                                 "\x81", "\xA3", "\xB0\xA1", "\xA1\xB0", "\x80", "\xFF"});
   }
   return atoms;
 }
@@ -206,6 +206,14 @@ TEST(ReplaceText, KeepsToTheCharactersOfEachEncoding) {
        "a",
        "A", "X", "\xA4\x40X\r\n"},
       {TextEncoding::Big5, "\xA4\x61", "A", "X", "\xA4\x61\r\n"},  // a trail byte is no letter
+      // 0xFF is no lead byte: it stands alone, and the pair after it is one character, whose
+      // trail byte (B, A) is no letter; alone, and in a run long enough to be read eight bytes
+      // at a time.
+      {TextEncoding::Gbk, "\xFF\xFB\x42", "b", "X", "\xFF\xFB\x42\r\n"},
+      {TextEncoding::Gbk, "\xB0\xA1\xB0\xA1\xB0\xA1\xFF\xFB\x42", "b", "X",
+       "\xB0\xA1\xB0\xA1\xB0\xA1\xFF\xFB\x42\r\n"},
+      {TextEncoding::Gbk, "\xFF\x62", "B", "X", "\xFFX\r\n"},
+      {TextEncoding::Big5, "\xFF\xA4\x41", "a", "X", "\xFF\xA4\x41\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReplaceText(c.text, c.find, c.replaceWith, c.encoding), c.expected)

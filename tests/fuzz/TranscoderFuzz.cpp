@@ -79,11 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool clean = whole.counts == TranscodeCounts{};
   if (target == ConversionTarget::Utf8) {
     FUZZ_CHECK(fuzz::IsUtf8(whole.bytes));
-    // A text without faults, encoded again, gives its own bytes back.
+    // A text without faults, encoded again, gives its own bytes back. Big5 and HKSCS give a
+    // few characters two codes (十 is A451 and A2CC, ╰ A2A2 and F9FC in HKSCS) and encoding
+    // writes one of them: there the text encoded again only reads as the same text.
     if (clean) {
       const std::optional<std::string> again = EncodeUtf8(whole.bytes, source);
       FUZZ_CHECK(again || source == TextEncoding::Gb18030);  // a few private-use codes
-      if (again) FUZZ_CHECK(*again == text);
+      const bool twoCodes = source == TextEncoding::Big5 || source == TextEncoding::Big5Hkscs;
+      if (again && twoCodes) {
+        const Converted reread = ConvertWhole(*again, source, ConversionTarget::Utf8);
+        FUZZ_CHECK(reread.counts == TranscodeCounts{});
+        FUZZ_CHECK(reread.bytes == whole.bytes);
+      } else if (again) {
+        FUZZ_CHECK(*again == text);
+      }
     }
   } else if (source != TextEncoding::Gbk) {
     // What was written as GBK reads back as GBK, and means what the source meant.
