@@ -285,11 +285,12 @@ class Cut {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
     std::filesystem::path path;
+    bool pending = false;  // created or emptied here, and neither whole on record nor removed
   };
 
   bool Take(Part& part);
   bool Report(std::int64_t number, std::uint64_t added);
-  void Done(const Part& part, Status status, std::uint64_t counted);
+  void Done(Part& part, Status status, std::uint64_t counted);
   // These two are called with the lock held.
   void Fail(std::int64_t number, Status status, std::exception_ptr exception = {});
   void TellProgress();
@@ -317,7 +318,6 @@ class Cut {
 void Cut::Lane() noexcept {
   std::unique_ptr<char[]> buffer;  // for the read and write copy only
   Part part;
-  bool opened = false;  // part.path was created or emptied here and is not a whole part yet
   try {
     while (Take(part)) {
       std::uint64_t counted = 0;  // bytes of the part already told to progress
@@ -328,19 +328,20 @@ void Cut::Lane() noexcept {
       };
       UniqueFd fd;
       Status status = OpenPart(part.path, open_.identity, fd);
-      opened = status.ok();
-      if (opened) {
+      part.pending = status.ok();
+      if (part.pending) {
         status = CopyPart(open_.fd.get(), part.offset, part.length, fd.get(), source_, part.path,
                           buffer, keepGoing);
       }
       if (status.ok() && !fd.Close()) status = Status::WriteError(part.path, errno);
-      if (!status.ok() && opened) ::unlink(part.path.c_str());  // a part cut short is no part
-      if (!status.ok()) opened = false;
+      if (!status.ok() && part.pending) {  // a part cut short is no part
+        ::unlink(part.path.c_str());
+        part.pending = false;
+      }
       Done(part, std::move(status), counted);
-      opened = false;
     }
   } catch (...) {  // no memory, or progress threw: the part fails, and so the cut
-    if (opened) ::unlink(part.path.c_str());
+    if (part.pending) ::unlink(part.path.c_str());
     std::lock_guard lock(mutex_);
     Fail(part.number, {}, std::current_exception());
   }
@@ -384,14 +385,15 @@ bool Cut::Report(std::int64_t number, std::uint64_t added) {
   return !stopAsked_ && number < firstFailed_;
 }
 
-void Cut::Done(const Part& part, Status status, std::uint64_t counted) {
+void Cut::Done(Part& part, Status status, std::uint64_t counted) {
   std::lock_guard lock(mutex_);
   if (!status.ok()) {
     Fail(part.number, std::move(status));
     return;
   }
-  copied_ += part.length - counted;
   wholeAbove_.insert(part.number);
+  part.pending = false;
+  copied_ += part.length - counted;
   while (!wholeAbove_.empty() && *wholeAbove_.begin() == wholeParts_ + 1) {
     wholeAbove_.erase(wholeAbove_.begin());
     ++wholeParts_;
