@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,31 @@ TEST(SizeSplit, PartThatCannotBeWrittenStopsTheCut) {
   EXPECT_NE(status.Message().find("a02.txt"), std::string::npos);
   EXPECT_EQ(ReadBytes(dir / "out" / "a01.txt"), "ab");
   EXPECT_FALSE(fs::exists(dir / "out" / "a03.txt"));
+}
+
+// A part that fails while it is written (here: beyond the largest file the process may write)
+// is removed, not left half written; the parts before it stay.
+TEST(SizeSplit, PartThatFailsWhileWrittenIsRemoved) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  // The first part ends a byte early, before the character its chunk would cut: the second,
+  // a byte longer, is the first to pass the limit.
+  const std::string text = std::string(3999, 'a') + "\xB5\xDA" + std::string(5000, 'b');
+  const fs::path source = dir.Write("f.txt", text);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit limited{3999, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+  const qinghe::SplitResult result = SplitFile(source, 4000, dir / "out");
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(result.status.action(), Status::Action::Write);
+  EXPECT_EQ(result.status.error(), EFBIG);
+  EXPECT_EQ(result.status.file(), dir / "out" / "f02.txt");
+  EXPECT_EQ(result.partsWritten, 1);
+  EXPECT_EQ(Parts(dir / "out"),
+            (std::vector<std::pair<std::string, std::string>>{{"f01.txt", text.substr(0, 3999)}}));
 }
 
 namespace {
