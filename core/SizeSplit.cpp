@@ -8,10 +8,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "CharacterCut.h"
 #include "CodePage.h"
@@ -22,6 +29,8 @@
 namespace qinghe {
 namespace {
 
+// The most lanes that copy parts at once: the copy is bound by the page cache beyond that.
+constexpr unsigned kMaxLanes = 4;
 // The bytes read before each cut point to find where the part ends; more only when they
 // do not tell (a long run of lead bytes, a GB18030 text without a line end).
 constexpr size_t kCutWindow = 4096;
@@ -196,12 +205,12 @@ Status OpenPart(const std::filesystem::path& part, const FileIdentity& source, U
 }
 
 // Copies length bytes of the source from offset into the part: by the kernel where it can,
-// else through buffer. Stops early, returning Stopped, when progress asks before the part is
-// whole.
+// else through buffer. Between steps it asks keepGoing (with the bytes of the part copied so
+// far) and returns Stopped when that says no before the part is whole.
 Status CopyPart(int source, std::uint64_t offset, std::uint64_t length, int part,
                 const std::filesystem::path& sourcePath, const std::filesystem::path& partPath,
-                std::unique_ptr<char[]>& buffer, std::uint64_t done, std::uint64_t total,
-                const ProgressFn& progress) {
+                std::unique_ptr<char[]>& buffer,
+                const std::function<bool(std::uint64_t copied)>& keepGoing) {
   bool kernel = true;
   std::uint64_t copied = 0;
   while (copied < length) {
@@ -230,10 +239,189 @@ Status CopyPart(int source, std::uint64_t offset, std::uint64_t length, int part
       }
       copied += static_cast<std::uint64_t>(n);
     }
-    if (copied < length && !KeepGoing(progress, done + copied, total)) {
-      return Status::Stopped(sourcePath);
+    if (copied < length && !keepGoing(copied)) return Status::Stopped(sourcePath);
+  }
+  return {};
+}
+
+// How many lanes copy the parts of a source: one for a small cut, where threads cost more than
+// they give; else one a core, up to kMaxLanes.
+unsigned LaneCount(std::uint64_t size, std::uint64_t partSize) {
+  const std::uint64_t parts = (size + partSize - 1) / partSize;
+  if (size < kLaneSplitMinSource || parts < kLaneSplitMinParts) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxLanes);
+}
+
+// One cut of a source into parts, shared by the lanes that copy them. The parts are cut in
+// order under the lock (where a part ends decides where the next begins, and only the bytes
+// before each cut point are read); each lane then writes its part outside the lock, the parts
+// being separate files. Parts are whole from 1 to wholeParts_; a failure stops the parts above
+// it, a stop asked through progress stops them all.
+class Cut {
+ public:
+  Cut(const OpenSource& open, std::uint64_t partSize, const std::filesystem::path& source,
+      const std::filesystem::path& folder, const ProgressFn& progress)
+      : open_(open),
+        rule_(open.encoding),
+        partSize_(partSize),
+        source_(source),
+        folder_(folder),
+        progress_(progress) {}
+
+  // Takes and writes parts until none is left or the cut stops. Callable from any thread.
+  void Lane() noexcept;
+
+  // Once every lane has ended: the parts 1..n that are whole.
+  std::int64_t WholeParts() const { return wholeParts_; }
+  // Once every lane has ended: removes the whole parts above the first one that is not, and
+  // gives the status of the cut. Rethrows the exception that failed the lowest part, if any.
+  Status Finish();
+
+ private:
+  static constexpr std::int64_t kNoPart = std::numeric_limits<std::int64_t>::max();
+
+  struct Part {
+    std::int64_t number = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::filesystem::path path;
+    bool pending = false;  // created or emptied here, and neither whole on record nor removed
+  };
+
+  bool Take(Part& part);
+  bool Report(std::int64_t number, std::uint64_t added);
+  void Done(Part& part, Status status, std::uint64_t counted);
+  // These two are called with the lock held.
+  void Fail(std::int64_t number, Status status, std::exception_ptr exception = {});
+  void TellProgress();
+
+  const OpenSource& open_;
+  const CutRule rule_;
+  const std::uint64_t partSize_;
+  const std::filesystem::path& source_;
+  const std::filesystem::path& folder_;
+  const ProgressFn& progress_;
+
+  std::mutex mutex_;  // guards everything below, and the calls to progress_
+  std::string window_;
+  std::uint64_t cutEnd_ = 0;   // where the next part begins
+  std::int64_t partsCut_ = 0;  // parts given to a lane
+  std::uint64_t copied_ = 0;   // bytes in whole parts and copied of parts under way
+  std::int64_t wholeParts_ = 0;
+  std::set<std::int64_t> wholeAbove_;  // whole parts above the first one that is not
+  bool stopAsked_ = false;
+  std::int64_t firstFailed_ = kNoPart;
+  Status failure_;  // of the part firstFailed_, or
+  std::exception_ptr exception_;
+};
+
+void Cut::Lane() noexcept {
+  std::unique_ptr<char[]> buffer;  // for the read and write copy only
+  Part part;
+  try {
+    while (Take(part)) {
+      std::uint64_t counted = 0;  // bytes of the part already told to progress
+      auto keepGoing = [&](std::uint64_t copied) {
+        const std::uint64_t added = copied - counted;
+        counted = copied;
+        return Report(part.number, added);
+      };
+      UniqueFd fd;
+      Status status = OpenPart(part.path, open_.identity, fd);
+      part.pending = status.ok();
+      if (part.pending) {
+        status = CopyPart(open_.fd.get(), part.offset, part.length, fd.get(), source_, part.path,
+                          buffer, keepGoing);
+      }
+      if (status.ok() && !fd.Close()) status = Status::WriteError(part.path, errno);
+      if (!status.ok() && part.pending) {  // a part cut short is no part
+        ::unlink(part.path.c_str());
+        part.pending = false;
+      }
+      Done(part, std::move(status), counted);
+    }
+  } catch (...) {  // no memory, or progress threw: the part fails, and so the cut
+    if (part.pending) ::unlink(part.path.c_str());
+    std::lock_guard lock(mutex_);
+    Fail(part.number, {}, std::current_exception());
+  }
+}
+
+// Gives part the next part of the source, or false when there is none or the cut stops.
+bool Cut::Take(Part& part) {
+  std::lock_guard lock(mutex_);
+  part.number = partsCut_ + 1;
+  if (stopAsked_ || firstFailed_ != kNoPart || cutEnd_ == open_.size) return false;
+  // The part is the chunk of partSize bytes from where the last one ended (less at the end of
+  // the source), shortened by the cut rule, which reads only the end of the chunk.
+  const std::uint64_t chunk = std::min(partSize_, open_.size - cutEnd_);
+  std::optional<size_t> length;
+  for (size_t want = kCutWindow; !length; want *= 2) {
+    const bool whole = want >= chunk;
+    window_.resize(static_cast<size_t>(std::min<std::uint64_t>(want, chunk)));
+    const ssize_t n =
+        ReadAt(open_.fd.get(), window_.data(), window_.size(), cutEnd_ + chunk - window_.size());
+    if (n < 0 || static_cast<size_t>(n) < window_.size()) {  // short: the source shrank
+      Fail(part.number, Status::ReadError(source_, n < 0 ? errno : EIO));
+      return false;
+    }
+    if (const auto end = rule_.PartEnd(window_, whole)) {
+      length = chunk - window_.size() + *end;
     }
   }
+  part.offset = cutEnd_;
+  part.length = *length;
+  part.path = PartFileName(source_, folder_, part.number);
+  cutEnd_ += *length;
+  partsCut_ = part.number;
+  return true;
+}
+
+// Counts bytes a lane has copied of its part; says whether that part goes on.
+bool Cut::Report(std::int64_t number, std::uint64_t added) {
+  std::lock_guard lock(mutex_);
+  copied_ += added;
+  TellProgress();
+  return !stopAsked_ && number < firstFailed_;
+}
+
+void Cut::Done(Part& part, Status status, std::uint64_t counted) {
+  std::lock_guard lock(mutex_);
+  if (!status.ok()) {
+    Fail(part.number, std::move(status));
+    return;
+  }
+  wholeAbove_.insert(part.number);
+  part.pending = false;
+  copied_ += part.length - counted;
+  while (!wholeAbove_.empty() && *wholeAbove_.begin() == wholeParts_ + 1) {
+    wholeAbove_.erase(wholeAbove_.begin());
+    ++wholeParts_;
+  }
+  TellProgress();
+}
+
+// The failure of the lowest part is the cut's; parts above it stop.
+void Cut::Fail(std::int64_t number, Status status, std::exception_ptr exception) {
+  if (number >= firstFailed_) return;
+  firstFailed_ = number;
+  failure_ = std::move(status);
+  exception_ = std::move(exception);
+}
+
+// Tells the caller how far the cut has come; a no from it stops every lane.
+void Cut::TellProgress() {
+  if (!KeepGoing(progress_, copied_, open_.size) && copied_ < open_.size) stopAsked_ = true;
+}
+
+Status Cut::Finish() {
+  // Written by this run, so nothing of the user's goes with them.
+  for (const std::int64_t number : wholeAbove_) {
+    ::unlink(PartFileName(source_, folder_, number).c_str());
+  }
+  if (exception_) std::rethrow_exception(exception_);
+  if (firstFailed_ != kNoPart) return failure_;
+  if (cutEnd_ < open_.size) return Status::Stopped(source_);
   return {};
 }
 
@@ -262,44 +450,20 @@ SplitResult SplitFile(const std::filesystem::path& source, std::uint64_t partSiz
     if (Status checked = CheckNoPartIsTheSource(source, folder, open.identity); !checked.ok()) {
       return {checked};
     }
-    const int fd = open.fd.get();
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(open.fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    // Each part is the chunk of partSize bytes from where the last one ended (less at the end
-    // of the source), shortened by the cut rule, which reads only the end of the chunk.
-    const CutRule rule(open.encoding);
-    const std::uint64_t size = open.size;
-    std::string window;
-    std::unique_ptr<char[]> buffer;  // for the read and write copy only
-    for (std::uint64_t done = 0; done < size;) {
-      const std::uint64_t chunk = std::min(partSize, size - done);
-      std::optional<size_t> length;
-      for (size_t want = kCutWindow; !length; want *= 2) {
-        const bool whole = want >= chunk;
-        window.resize(static_cast<size_t>(std::min<std::uint64_t>(want, chunk)));
-        const ssize_t n = ReadAt(fd, window.data(), window.size(), done + chunk - window.size());
-        if (n < 0) return {Status::ReadError(source, errno), result.partsWritten};
-        if (static_cast<size_t>(n) < window.size()) {  // the source shrank meanwhile
-          return {Status::ReadError(source, EIO), result.partsWritten};
-        }
-        if (const auto end = rule.PartEnd(window, whole)) length = chunk - window.size() + *end;
+    Cut cut(open, partSize, source, folder, progress);
+    std::vector<std::thread> helpers;
+    try {
+      for (unsigned lane = 1; lane < LaneCount(open.size, partSize); ++lane) {
+        helpers.emplace_back([&cut] { cut.Lane(); });
       }
-      const std::filesystem::path partPath = PartFileName(source, folder, result.partsWritten + 1);
-      UniqueFd part;
-      if (Status opened = OpenPart(partPath, open.identity, part); !opened.ok()) {
-        return {opened, result.partsWritten};
-      }
-      Status copied =
-          CopyPart(fd, done, *length, part.get(), source, partPath, buffer, done, size, progress);
-      if (copied.ok() && !part.Close()) copied = Status::WriteError(partPath, errno);
-      if (copied.stopped()) ::unlink(partPath.c_str());  // a part cut short is no part
-      if (!copied.ok()) return {copied, result.partsWritten};
-      ++result.partsWritten;
-      done += *length;
-      if (!KeepGoing(progress, done, size) && done < size) {
-        return {Status::Stopped(source), result.partsWritten};
-      }
+    } catch (...) {  // no thread to be had: fewer lanes
     }
+    cut.Lane();
+    for (std::thread& helper : helpers) helper.join();
+    result.partsWritten = cut.WholeParts();
+    result.status = cut.Finish();
     return result;
   } catch (const std::bad_alloc&) {  // a batch must go on with its next file
     return {Refuse(kNoMemoryToSplit, source), result.partsWritten};

@@ -26,6 +26,11 @@ inline constexpr char kPartIsSource[] = "分割后的文件会覆盖原文件，
 // Sources of this size and more are refused rather than cut in part.
 inline constexpr std::uint64_t kMaxSplitSource = std::uint64_t{1} << 32;
 
+// A source of this size and this many parts or more is copied in a few lanes at once (one a
+// core, parts being separate files); a smaller one part after part.
+inline constexpr std::uint64_t kLaneSplitMinSource = 16 << 20;
+inline constexpr std::uint64_t kLaneSplitMinParts = 4;
+
 struct SplitResult {
   Status status;
   std::int64_t partsWritten = 0;  // whole parts on disk, also after a failure or a stop
@@ -34,9 +39,11 @@ struct SplitResult {
 // Writes the parts of source into the existing folder. Succeeds when every byte of the source
 // went into a part. A refusal (no such file, no regular file, no part size, UTF-16, 4 GiB or
 // more, a part size beyond the source, a part name that is a link to the source) writes
-// nothing; a part that cannot be written stops the cut, the parts before it staying. A stop
-// asked through progress (bytes of the source) removes the part being written and keeps the
-// ones before it.
+// nothing; a part that cannot be written stops the cut with its failure, the parts before it
+// staying. A stop asked through progress (bytes of the source in parts, whole or under way;
+// called from one thread at a time, not always the caller's) stops the cut. After a failure
+// or a stop the folder holds parts 1..partsWritten of this cut: a part this cut emptied and did
+// not finish, or finished above one that is not whole, is removed.
 SplitResult SplitFile(const std::filesystem::path& source, std::uint64_t partSize,
                       const std::filesystem::path& folder, const ProgressFn& progress = {});
 

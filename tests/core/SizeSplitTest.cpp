@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CharacterCut.h"
 #include "Gb18030.h"
 #include "Messages.h"
 #include "SizeSplit.h"
@@ -190,15 +196,41 @@ TEST(SizeSplit, PartThatCannotBeWrittenStopsTheCut) {
   EXPECT_FALSE(fs::exists(dir / "out" / "a03.txt"));
 }
 
+// A part that fails while it is written (here: beyond the largest file the process may write)
+// is removed, not left half written; the parts before it stay.
+TEST(SizeSplit, PartThatFailsWhileWrittenIsRemoved) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  // The first part ends a byte early, before the character its chunk would cut: the second,
+  // a byte longer, is the first to pass the limit.
+  const std::string text = std::string(3999, 'a') + "\xB5\xDA" + std::string(5000, 'b');
+  const fs::path source = dir.Write("f.txt", text);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit limited{3999, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+  const qinghe::SplitResult result = SplitFile(source, 4000, dir / "out");
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(result.status.action(), Status::Action::Write);
+  EXPECT_EQ(result.status.error(), EFBIG);
+  EXPECT_EQ(result.status.file(), dir / "out" / "f02.txt");
+  EXPECT_EQ(result.partsWritten, 1);
+  EXPECT_EQ(Parts(dir / "out"),
+            (std::vector<std::pair<std::string, std::string>>{{"f01.txt", text.substr(0, 3999)}}));
+}
+
 namespace {
 
 // The parts the rule gives when it reads each whole chunk: the cut as it always was.
-std::vector<std::string> PartsByWholeChunks(const std::string& text, size_t partSize) {
+std::vector<std::string> PartsByWholeChunks(const std::string& text, size_t partSize,
+                                            size_t (*rule)(std::string_view) = PartLength) {
   std::vector<std::string> parts;
   for (size_t done = 0; done < text.size();) {
     const std::string_view chunk =
         std::string_view(text).substr(done, std::min(partSize, text.size() - done));
-    const size_t length = PartLength(chunk);
+    const size_t length = rule(chunk);
     parts.emplace_back(chunk.substr(0, length));
     done += length;
   }
@@ -401,4 +433,173 @@ TEST(SizeSplit, CopiesBetweenFileSystems) {
   fs::remove(source);
   ASSERT_TRUE(result.status.ok()) << result.status.Message();
   EXPECT_EQ(PartContents(dir / "out"), PartsByWholeChunks(text, 100000));
+}
+
+namespace {
+
+// size bytes of GBK-like text: short lines of letters between runs, some of them long, of bytes
+// that could each lead a double-byte character, so that many chunks end inside a character or
+// in an odd run, and some cut points need more than the first bytes read before them.
+std::string GbkLikeText(size_t size) {
+  std::string text;
+  text.reserve(size + 20000);
+  unsigned seed = 11;
+  auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+  while (text.size() < size) {
+    const unsigned kind = next() % 10;
+    const size_t run = kind == 0 ? 5000 + next() % 9000 : 1 + next() % 40;
+    for (size_t i = 0; i < run; ++i) {
+      text += kind == 1 || kind == 2 ? static_cast<char>('A' + next() % 26)
+                                     : static_cast<char>(0x81 + next() % 0x7E);
+    }
+    text += '\n';
+  }
+  text.resize(size);
+  return text;
+}
+
+std::string Utf8Text(size_t size) {
+  std::string text;
+  text.reserve(size + 64);
+  for (int i = 0; text.size() < size; ++i) {
+    text += "第" + std::to_string(i) + "章 青禾\xF0\x9F\x98\x80 é\r\n";  // 3, 4 and 2 bytes
+  }
+  text.resize(size);
+  return text;
+}
+
+// Checks that folder holds exactly the first count parts of expected, and nothing else but
+// what is named in others.
+void ExpectFirstParts(const fs::path& source, const fs::path& folder,
+                      const std::vector<std::string>& expected, std::int64_t count,
+                      const std::vector<std::string>& others = {}) {
+  std::vector<std::string> names = others;
+  for (std::int64_t n = 1; n <= count; ++n) {
+    const fs::path part = PartFileName(source, folder, n);
+    names.push_back(part.filename().string());
+    EXPECT_TRUE(ReadBytes(part) == expected[static_cast<size_t>(n - 1)]) << part;
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    found.push_back(entry.path().filename().string());
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, names);
+}
+
+constexpr size_t kLaneSource = qinghe::kLaneSplitMinSource + 12345;
+
+}  // namespace
+
+// A source big enough is copied by several lanes at once: the parts are still those the serial
+// cut gives, each ending where its encoding's rule says, named in order.
+TEST(SizeSplit, LanesWriteThePartsOfTheSerialCut) {
+  const std::string gbk = GbkLikeText(kLaneSource);
+  const std::string utf8 = Utf8Text(kLaneSource);
+  const struct {
+    const char* name;
+    const std::string& text;
+    size_t partSize;
+    size_t (*rule)(std::string_view);
+  } cases[] = {
+      {"g.txt", gbk, (1 << 20) + 1, PartLength},
+      {"g.txt", gbk, (3 << 20) - 1, PartLength},
+      {"g.txt", gbk, 5000 << 10, PartLength},
+      {"u.txt", utf8, (1 << 20) + 1, qinghe::Utf8PartLength},
+      {"u.txt", utf8, 4 << 20, qinghe::Utf8PartLength},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const fs::path source = dir.Write(c.name, c.text);
+    const qinghe::SplitResult result = SplitFile(source, c.partSize, dir / "out");
+    ASSERT_TRUE(result.status.ok()) << result.status.Message();
+    const std::vector<std::string> expected = PartsByWholeChunks(c.text, c.partSize, c.rule);
+    ASSERT_GE(expected.size(), qinghe::kLaneSplitMinParts);
+    // Some part ends early, inside a character of its chunk.
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end() - 1,
+                            [&](const std::string& part) { return part.size() < c.partSize; }))
+        << c.name << " " << c.partSize;
+    EXPECT_EQ(result.partsWritten, static_cast<std::int64_t>(expected.size()));
+    ExpectFirstParts(source, dir / "out", expected, result.partsWritten);
+  }
+}
+
+// A part in the middle that cannot be written fails the cut with its reason, whatever the
+// other lanes were doing: the parts before it stay, none after it, and what stood in its
+// place is left alone.
+TEST(SizeSplit, LanesStopAtAMiddlePartThatCannotBeWritten) {
+  const std::string text = GbkLikeText(kLaneSource);
+  constexpr size_t kPartSize = 1 << 20;
+  const std::vector<std::string> expected = PartsByWholeChunks(text, kPartSize);
+  ASSERT_GT(expected.size(), 8u);
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> block;  // given the part's path
+    std::string reason;                          // after the part's name in the message
+  } cases[] = {
+      {"folder", [](const fs::path& part) { fs::create_directory(part); }, std::strerror(EISDIR)},
+      {"fifo", [](const fs::path& part) { ::mkfifo(part.c_str(), 0600); }, "不是普通文件"},
+      {"link into no folder",
+       [](const fs::path& part) { fs::create_symlink("missing/part.txt", part); },
+       std::strerror(ENOENT)},
+  };
+  for (const std::int64_t blocked : {std::int64_t{2}, std::int64_t{6}}) {
+    for (const auto& c : cases) {
+      TempDir dir;
+      fs::create_directory(dir / "out");
+      const fs::path source = dir.Write("g.txt", text);
+      const fs::path part = PartFileName(source, dir / "out", blocked);
+      c.block(part);
+      const qinghe::SplitResult result = SplitFile(source, kPartSize, dir / "out");
+      EXPECT_EQ(result.status.file(), part) << c.what;
+      EXPECT_EQ(result.status.Message(), "无法写入文件：" + part.string() + "\n" + c.reason);
+      EXPECT_EQ(result.partsWritten, blocked - 1) << c.what;
+      ExpectFirstParts(source, dir / "out", expected, blocked - 1, {part.filename().string()});
+      EXPECT_TRUE(fs::exists(fs::symlink_status(part))) << c.what;
+      EXPECT_EQ(ReadBytes(source), text);
+    }
+  }
+}
+
+// A stop asked through progress stops every lane: the folder holds whole parts 1..k and
+// nothing else. Progress is never called by two lanes at once and never goes back.
+TEST(SizeSplit, LanesStopLeavingWholeParts) {
+  const std::string small = GbkLikeText(kLaneSource);
+  const std::string big = GbkLikeText(4 * (17 << 20) + 99);  // parts of several copy steps
+  const struct {
+    const std::string& text;
+    size_t partSize;
+    std::uint64_t stopAt;  // progress says stop from this many bytes on
+  } cases[] = {
+      {small, 1 << 20, 0},  // at the first call
+      {small, 1 << 20, 5 << 20},
+      {big, 17 << 20, 20 << 20},  // inside the parts under way
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const fs::path source = dir.Write("s.txt", c.text);
+    std::atomic<int> inside{0};
+    std::uint64_t last = 0;
+    bool overlapped = false, backwards = false, beyond = false;
+    const qinghe::SplitResult result =
+        SplitFile(source, c.partSize, dir / "out", [&](std::uint64_t done, std::uint64_t total) {
+          overlapped |= ++inside > 1;
+          backwards |= done < last;
+          beyond |= done > total || total != c.text.size();
+          last = done;
+          std::this_thread::yield();  // widen the window another lane could enter
+          --inside;
+          return done < c.stopAt;
+        });
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(backwards);
+    EXPECT_FALSE(beyond);
+    EXPECT_TRUE(result.status.stopped()) << c.stopAt << ": " << result.status.Message();
+    const std::vector<std::string> expected = PartsByWholeChunks(c.text, c.partSize);
+    EXPECT_LT(result.partsWritten, static_cast<std::int64_t>(expected.size()));
+    ExpectFirstParts(source, dir / "out", expected, result.partsWritten);
+  }
 }
