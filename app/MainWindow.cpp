@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,12 +55,25 @@ void MainWindow::BindDialog(QAbstractButton* button, QAction* item) {
 
 template <class Dialog>
 void MainWindow::OpenOnDrop(QAbstractButton* button, DropTarget target) {
-  AcceptFileDrops(button, target, [this](const QStringList& files) {
-    Dialog dialog(this);
-    // Taken once the dialog shows, as a drop onto it would be.
-    if (FileDrop* drop = DropTargetOf(&dialog)) drop->Deliver(files);
-    dialog.exec();
-  });
+  AcceptFileDrops(button, target,
+                  [this](const QStringList& files) { OpenWithFiles<Dialog>(files); });
+}
+
+template <class Dialog>
+void MainWindow::OpenWithFiles(const QStringList& files) {
+  Dialog dialog(this);
+  // Taken once the dialog shows, as a drop onto it would be.
+  if (FileDrop* drop = DropTargetOf(&dialog)) drop->Deliver(files);
+  dialog.exec();
+}
+
+void MainWindow::OpenFiles(const QStringList& files) {
+  QStringList regular;
+  for (const QString& file : files) {
+    if (QFileInfo(file).isFile()) regular << QFileInfo(file).absoluteFilePath();
+  }
+  if (regular.size() == 1) OpenWithFiles<SplitDialog>(regular);
+  if (regular.size() > 1) OpenWithFiles<BatchSplitDialog>(regular);
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {

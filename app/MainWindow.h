@@ -17,6 +17,11 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
 
+  // Opens the files the program was started with (a file manager's "open with"): one file in
+  // 普通分割, several in 批量分割, each taking them as a drop. What is not a regular file is
+  // passed over.
+  void OpenFiles(const QStringList& files);
+
  private:
   // Binds a button and/or a menu item to opening a new modal Dialog over the window.
   template <class Dialog>
@@ -25,6 +30,9 @@ class MainWindow : public QMainWindow {
   // Dialog, which takes them as if they had been dropped onto it.
   template <class Dialog>
   void OpenOnDrop(QAbstractButton* button, DropTarget target);
+  // Opens a new modal Dialog over the window that takes files as a drop onto it would.
+  template <class Dialog>
+  void OpenWithFiles(const QStringList& files);
 };
 
 }  // namespace qinghe

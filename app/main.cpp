@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "DesktopIntegration.h"
 #include "MainWindow.h"
@@ -41,5 +42,10 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(ProgramIcon());
   qinghe::MainWindow window;
   window.show();
+  // Files named on the command line (the desktop entry passes those a file manager opens with
+  // the program) open once the window is up.
+  const QStringList files = QApplication::arguments().mid(1);
+  if (!files.isEmpty())
+    QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
   return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
+#include <memory>
 
 #include "ChapterSplitDialog.h"
 #include "Child.h"
@@ -65,6 +66,46 @@ QStringList Listed(const QTreeWidget* list, int column) {
     texts << list->topLevelItem(row)->text(column);
   }
   return texts;
+}
+
+// What the next modal dialog was and whether it showed the files before it was closed.
+struct ModalView {
+  QString className;
+  bool showsFiles = false;
+};
+using ModalSeen = std::shared_ptr<ModalView>;
+
+// Awaits the next modal dialog, waits until it shows the names of files (or 5 s), then closes
+// it. Looks again and again without blocking: a dialog that is still at work on the files (the
+// chapter list is made in the background) cannot close yet.
+ModalSeen AwaitModalShowing(const QList<fs::path>& files) {
+  auto seen = std::make_shared<ModalView>();
+  WhenModalShown([seen, files](QWidget* modal) {
+    seen->className = QString::fromLatin1(modal->metaObject()->className());
+    // What the dialog shows of the files, wherever it shows them.
+    const auto showsFiles = [files, modal] {
+      QStringList texts;
+      for (auto* edit : modal->findChildren<QLineEdit*>()) texts << edit->text();
+      for (auto* tree : modal->findChildren<QTreeWidget*>()) {
+        texts << Listed(tree, 0) << Listed(tree, 1);
+      }
+      texts << modal->windowTitle();
+      const QString all = texts.join(u'\n');
+      for (const fs::path& file : files) {
+        if (!all.contains(QString::fromStdString(file.filename().string()))) return false;
+      }
+      return true;
+    };
+    auto* poll = new QTimer(modal);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, modal, [seen, showsFiles, modal, waited] {
+      seen->showsFiles = showsFiles();
+      if (seen->showsFiles || waited.hasExpired(5000)) static_cast<QDialog*>(modal)->reject();
+    });
+    poll->start(10);
+  });
+  return seen;
 }
 
 }  // namespace
@@ -242,38 +283,48 @@ class FileDropTest : public QObject {
     if (!list) QCOMPARE(Drop(target, Urls({a, b})), Qt::IgnoreAction);
 
     const QList<fs::path> files = list ? QList<fs::path>{a, b} : QList<fs::path>{a};
-    QString opened;
-    bool showsThem = false;
-    WhenModalShown([&](QWidget* modal) {
-      opened = QString::fromLatin1(modal->metaObject()->className());
-      // What the dialog shows of the files, wherever it shows them.
-      const auto showsFiles = [&files, modal] {
-        QStringList texts;
-        for (auto* edit : modal->findChildren<QLineEdit*>()) texts << edit->text();
-        for (auto* tree : modal->findChildren<QTreeWidget*>()) {
-          texts << Listed(tree, 0) << Listed(tree, 1);
-        }
-        texts << modal->windowTitle();
-        const QString all = texts.join(u'\n');
-        for (const fs::path& file : files) {
-          if (!all.contains(QString::fromStdString(file.filename().string()))) return false;
-        }
-        return true;
-      };
-      // Looks again and again without blocking: a dialog that is still at work on the files
-      // (the chapter list is made in the background) cannot close yet.
-      auto* poll = new QTimer(modal);
-      QElapsedTimer waited;
-      waited.start();
-      connect(poll, &QTimer::timeout, modal, [&showsThem, showsFiles, modal, waited] {
-        showsThem = showsFiles();
-        if (showsThem || waited.hasExpired(5000)) static_cast<QDialog*>(modal)->reject();
-      });
-      poll->start(10);
-    });
+    const ModalSeen seen = AwaitModalShowing(files);
     QCOMPARE(Drop(target, Urls(files)), Qt::CopyAction);
-    QCOMPARE(opened, dialog);
-    QVERIFY(showsThem);
+    QCOMPARE(seen->className, dialog);
+    QVERIFY(seen->showsFiles);
+  }
+
+  // Files the program is started with (a file manager's "open with"): one opens 普通分割,
+  // several open 批量分割, each as a drop onto it; a folder or a missing file is passed over.
+  void filesTheProgramIsStartedWithOpenTheirDialog_data() {
+    QTest::addColumn<QStringList>("names");  // in the temp folder
+    QTest::addColumn<QString>("dialog");     // "" for none
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("one") << QStringList{"a.txt"} << "qinghe::SplitDialog" << QStringList{"a.txt"};
+    QTest::newRow("several") << QStringList{"a.txt", "b.txt"} << "qinghe::BatchSplitDialog"
+                             << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("one and a folder") << QStringList{"sub", "a.txt", "missing.txt"}
+                                      << "qinghe::SplitDialog" << QStringList{"a.txt"};
+    QTest::newRow("no file") << QStringList{"sub", "missing.txt"} << "" << QStringList{};
+  }
+  void filesTheProgramIsStartedWithOpenTheirDialog() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, shown);
+    dir_->Write("a.txt", "a");
+    dir_->Write("b.txt", "b");
+    fs::create_directory(dir_->path() / "sub");
+    QStringList arguments;
+    for (const QString& name : names) arguments << Q(dir_->path() / name.toStdString());
+    QList<fs::path> files;
+    for (const QString& name : shown) files << dir_->path() / name.toStdString();
+
+    qinghe::MainWindow window;
+    window.show();
+    if (dialog.isEmpty()) {  // nothing opens: OpenFiles returns at once
+      window.OpenFiles(arguments);
+      QVERIFY(window.findChildren<QDialog*>().isEmpty());
+      return;
+    }
+    const ModalSeen seen = AwaitModalShowing(files);
+    window.OpenFiles(arguments);
+    QCOMPARE(seen->className, dialog);
+    QVERIFY(seen->showsFiles);
   }
 
   // Buttons without a dialog that takes files take no drop.
