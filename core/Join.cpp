@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 
 #include "FileIo.h"
@@ -31,9 +32,11 @@ struct JoinProgress {
   }
 };
 
-// Appends the whole of input to output, by the kernel where it can, else through buffer.
+// Appends the whole of input to output, by the kernel where it can, else through buffer
+// (made on first use: the kernel nearly always can, and a megabyte filled for nothing costs
+// more than merging small files does).
 Status AppendFile(const std::filesystem::path& input, FileReplacement& output,
-                  std::vector<char>& buffer, JoinProgress& joined) {
+                  std::unique_ptr<char[]>& buffer, JoinProgress& joined) {
   auto failure = [&](int error) { return Status::ReadError(input, error); };
   // Without waiting, should the checked file have become a fifo meanwhile.
   const UniqueFd file(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -51,11 +54,12 @@ Status AppendFile(const std::filesystem::path& input, FileReplacement& output,
     if (!joined.Add(static_cast<std::uint64_t>(n))) return Status::Stopped(input);
   }
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    const ssize_t n = ::read(fd, buffer.get(), kBufferSize);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failure(errno);
     if (n == 0) return {};
-    Status written = output.Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    Status written = output.Write(std::string_view(buffer.get(), static_cast<size_t>(n)));
     if (!written.ok()) return written;
     if (!joined.Add(static_cast<std::uint64_t>(n))) return Status::Stopped(input);
   }
@@ -87,7 +91,7 @@ Status JoinFiles(const std::vector<std::filesystem::path>& inputs,
   }
   FileReplacement replacement(output);
   if (Status opened = replacement.Open(); !opened.ok()) return opened;
-  std::vector<char> buffer(kBufferSize);
+  std::unique_ptr<char[]> buffer;
   JoinProgress joined{progress, 0, progress ? TotalSize(inputs) : 0};
   for (const auto& input : inputs) {
     if (Status appended = AppendFile(input, replacement, buffer, joined); !appended.ok()) {
