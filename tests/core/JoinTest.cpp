@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <thread>
 
 #include "FileIo.h"
@@ -50,6 +51,28 @@ TEST(Join, KeepsEveryByteInListOrder) {
   ASSERT_TRUE(JoinFiles({empty, empty}, out).ok());
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_EQ(std::filesystem::file_size(out), 0u);
+}
+
+// Between two file systems the kernel may not copy: read and write take over, in pieces.
+TEST(Join, JoinsFilesFromAnotherFileSystem) {
+  TempDir dir;
+  const std::filesystem::path shm = "/dev/shm";
+  struct stat here {
+  }, there{};
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 ||
+      here.st_dev == there.st_dev || ::access(shm.c_str(), W_OK) != 0) {
+    GTEST_SKIP() << "no second file system at hand";
+  }
+  std::string big(3 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13 + i / 4099);
+  const auto away = shm / ("qinghe-join-test-" + std::to_string(::getpid()) + ".txt");
+  ASSERT_TRUE(qinghe::WriteWholeFile(away, big).ok());
+  const auto near = dir.Write("near.txt", "\xB5\xDA");
+  const auto out = dir / "out.txt";
+  const Status status = JoinFiles({near, away, near}, out);
+  std::filesystem::remove(away);
+  ASSERT_TRUE(status.ok()) << status.Message();
+  EXPECT_EQ(ReadBytes(out), "\xB5\xDA" + big + "\xB5\xDA");
 }
 
 // Inputs and output are checked for what they are before anything is read or written: an
