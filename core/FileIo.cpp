@@ -258,11 +258,21 @@ Status FileReplacement::CreateTemporary() {
     // Without unnamed files (an old kernel takes O_TMPFILE for O_DIRECTORY) a named one does.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failure(errno);
   }
+  return ClaimName(folder, [this, mode](const char* name) {
+    fd_ = ::open(name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    return fd_ >= 0;
+  });
+}
+
+// Makes a temporary file under a fresh name in folder with make (false with errno set when it
+// could not), trying other names while the name is taken. The name is registered for removal
+// on a signal before the file exists, so that there is no moment it could be left behind.
+Status FileReplacement::ClaimName(const std::filesystem::path& folder,
+                                  const std::function<bool(const char* name)>& make) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::filesystem::path name = TemporaryName(folder);
-    const int slot = RegisterTemporaryFile(name.c_str());  // before it exists: no gap
-    fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-    if (fd_ >= 0) {
+    const int slot = RegisterTemporaryFile(name.c_str());
+    if (make(name.c_str())) {
       temp_ = name;
       registration_ = slot;
       return {};
@@ -310,19 +320,9 @@ Status FileReplacement::Write(std::string_view data) {
 // Gives the unnamed temporary file a name in its folder, for the rename over the target.
 Status FileReplacement::LinkTemporary() {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::filesystem::path name = TemporaryName(file_.parent_path());
-    const int slot = RegisterTemporaryFile(name.c_str());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temp_ = name;
-      registration_ = slot;
-      return {};
-    }
-    const int error = errno;
-    UnregisterTemporaryFile(slot);
-    if (error != EEXIST) return Failure(error);
-  }
-  return Failure(EEXIST);
+  return ClaimName(file_.parent_path(), [&self](const char* name) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+  });
 }
 
 Status FileReplacement::Commit() {

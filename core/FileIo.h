@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,6 +135,8 @@ class FileReplacement {
   Status Failure(int error) const;
   Status CreateTemporary();
   Status LinkTemporary();
+  Status ClaimName(const std::filesystem::path& folder,
+                   const std::function<bool(const char* name)>& make);
   void ForgetName();
   void Discard();
 
