@@ -21,7 +21,7 @@ std::optional<std::string> Arguments::Value(std::string_view name) const {
   return std::nullopt;
 }
 
-Arguments ParseArguments(int argc, char** argv, const std::vector<OptionSpec>& options,
+Arguments ParseArguments(int argc, char** argv, const std::vector<CommandOption>& options,
                          std::string_view help) {
   const std::string command = argv[0];
   Arguments parsed;
@@ -56,24 +56,25 @@ Arguments ParseArguments(int argc, char** argv, const std::vector<OptionSpec>& o
     } else if (argument.size() > 2) {
       value = std::string(argument.substr(2));
     }
-    const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+    const auto known = std::find_if(options.begin(), options.end(), [&](const CommandOption& o) {
       return isLong ? o.name == name : o.letter != 0 && o.letter == argument[1];
     });
-    if (spec == options.end()) {
+    if (known == options.end()) {
       return usage("未知选项 " +
                    Quoted(isLong ? argument.substr(0, 2 + name.size()) : argument.substr(0, 2)));
     }
-    const std::string shown = isLong ? "--" + std::string(spec->name) : std::string(argument, 0, 2);
-    if (!spec->takesValue) {
+    const std::string shown =
+        isLong ? "--" + std::string(known->name) : std::string(argument, 0, 2);
+    if (!known->takesValue) {
       if (value) return usage("选项 " + shown + " 不带值");
-      parsed.options.emplace_back(spec->name, "");
+      parsed.options.emplace_back(known->name, "");
       continue;
     }
     if (!value) {
       if (i + 1 >= argc) return usage("选项 " + shown + " 缺少值");
       value = argv[++i];
     }
-    parsed.options.emplace_back(spec->name, std::move(*value));
+    parsed.options.emplace_back(known->name, std::move(*value));
   }
   return parsed;
 }

@@ -13,7 +13,8 @@
 
 namespace qinghe::cli {
 
-struct OptionSpec {
+// An option a command takes.
+struct CommandOption {
   std::string_view name;  // "size" for --size
   char letter = 0;        // 'f' for -f, or none
   bool takesValue = false;
@@ -33,7 +34,7 @@ struct Arguments {
 };
 
 // Parses argv[1..argc) of the command argv[0]. --help and -h show help and end the command.
-Arguments ParseArguments(int argc, char** argv, const std::vector<OptionSpec>& options,
+Arguments ParseArguments(int argc, char** argv, const std::vector<CommandOption>& options,
                          std::string_view help);
 
 // A usage error for a command whose operands are not what it takes: names the first extra

@@ -9,7 +9,7 @@
 
 namespace qinghe::cli {
 
-inline const std::vector<OptionSpec> kSplitOptions = {{"size", 0, true}, {"count", 0, true}};
+inline const std::vector<CommandOption> kSplitOptions = {{"size", 0, true}, {"count", 0, true}};
 
 // Parses the arguments of split or batch into request (mode and size or count text); the
 // operands are left in the result. exit is set when the command is over already (--help, a
