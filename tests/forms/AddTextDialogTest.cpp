@@ -113,8 +113,7 @@ class AddTextDialogTest : public QObject {
   void CancelStopsAndKeepsWhatWasDone() {
     ScriptedDesktop desktop;
     TempDir dir;
-    std::string body;
-    while (body.size() < (32u << 20)) body += std::string(78, 'b') + "\r\n";
+    const std::string body = LongNovelBody();
     const auto novel = dir.Write("novel.txt", body);
     qinghe::AddTextDialog dialog;
     Panel(&dialog)->AddFiles(QStringList(100, Q(novel)));
@@ -126,11 +125,8 @@ class AddTextDialogTest : public QObject {
     QVERIFY(cancel.clicked());
     QCOMPARE(desktop.shown.size(), 1);
     QCOMPARE(desktop.last().icon, qinghe::Desktop::Icon::Information);
-    const QRegularExpressionMatch done =
-        QRegularExpression(QStringLiteral("^已取消：已完成 (\\d+) 个文件。$"))
-            .match(desktop.last().text);
-    QVERIFY2(done.hasMatch(), qPrintable(desktop.last().text));
-    const int count = done.captured(1).toInt();
+    const int count = FilesDoneBeforeCancel(desktop.last().text);
+    QVERIFY2(count >= 0, qPrintable(desktop.last().text));
     QVERIFY(count < 100);
     std::string lines;
     for (int i = 0; i < count; ++i) lines += "S\r\n";

@@ -140,8 +140,7 @@ class ReplaceDialogTest : public QObject {
   void CancelStopsAndKeepsWhatWasDone() {
     ScriptedDesktop desktop;
     TempDir dir;
-    std::string body;
-    while (body.size() < (32u << 20)) body += std::string(78, 'b') + "\r\n";
+    const std::string body = LongNovelBody();
     const auto novel = dir.Write("novel.txt", "x\r\n" + body);
     qinghe::ReplaceDialog dialog;
     Panel(&dialog)->AddFiles(QStringList(100, Q(novel)));
@@ -153,11 +152,8 @@ class ReplaceDialogTest : public QObject {
     QTest::mouseClick(Child<QPushButton>(&dialog, "BtnReplace"), Qt::LeftButton);
     QVERIFY(cancel.clicked());
     QCOMPARE(desktop.shown.size(), 1);
-    const QRegularExpressionMatch done =
-        QRegularExpression(QStringLiteral("^已取消：已完成 (\\d+) 个文件。$"))
-            .match(desktop.last().text);
-    QVERIFY2(done.hasMatch(), qPrintable(desktop.last().text));
-    const int count = done.captured(1).toInt();
+    const int count = FilesDoneBeforeCancel(desktop.last().text);
+    QVERIFY2(count >= 0, qPrintable(desktop.last().text));
     QVERIFY(count < 100);
     std::string expected(1, 'x');
     expected.append(static_cast<size_t>(count), 'y').append("\r\n").append(body);

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 class CancelWhenProgressShows {
  public:
@@ -31,3 +33,19 @@ class CancelWhenProgressShows {
   QTimer poll_;
   bool clicked_ = false;
 };
+
+// Lines of letters ending in CR LF, 32 MiB in all: a novel whose edit lasts long enough, a
+// hundred times over, for its progress to show.
+inline std::string LongNovelBody() {
+  std::string body;
+  while (body.size() < (32u << 20)) body += std::string(78, 'b') + "\r\n";
+  return body;
+}
+
+// The files a stopped edit says it finished ("已取消：已完成 N 个文件。"); -1 when the message
+// says something else.
+inline int FilesDoneBeforeCancel(const QString& message) {
+  const QRegularExpressionMatch done =
+      QRegularExpression(QStringLiteral("^已取消：已完成 (\\d+) 个文件。$")).match(message);
+  return done.hasMatch() ? done.captured(1).toInt() : -1;
+}
