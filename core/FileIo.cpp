@@ -86,8 +86,7 @@ Status WriteWholeFile(const std::filesystem::path& file, std::string_view data) 
 }
 
 Status NotRegularFile(Status::Action action, const std::filesystem::path& file) {
-  const char* doing = action == Status::Action::Write ? "无法写入文件：" : "无法读取文件：";
-  return Status::Refusal(file, doing + file.string() + "\n" + kNotRegularFile);
+  return Status::FileRefusal(action, file, kNotRegularFile);
 }
 
 Status CheckSourceFile(const std::filesystem::path& file) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "FileIo.h"
+
 namespace qinghe {
 namespace {
 
@@ -28,7 +30,7 @@ Status NovelReader::Open(const std::filesystem::path& file) {
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return status_ = Status::ReadError(file, errno);
   if (S_ISDIR(info.st_mode)) return status_ = Status::ReadError(file, EISDIR);
   if (!S_ISREG(info.st_mode)) {
-    return status_ = Status::Refusal(file, "无法读取文件：" + file.string() + "\n不是普通文件");
+    return status_ = NotRegularFile(Status::Action::Read, file);
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
   modified_ = info.st_mtim;
@@ -105,7 +107,7 @@ Status NovelReader::Unchanged() const {
 }
 
 Status NovelReader::Changed() const {
-  return Status::Refusal(file_, "无法读取文件：" + file_.string() + "\n读取时文件被其他程序改动了");
+  return Status::FileRefusal(Status::Action::Read, file_, "读取时文件被其他程序改动了");
 }
 
 Status NovelReader::ReadAt(std::uint64_t from, std::size_t length, std::string& out) {

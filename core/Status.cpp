@@ -9,6 +9,15 @@
 #include "Messages.h"
 
 namespace qinghe {
+namespace {
+
+// The first line of a read or write failure, naming the file; the reason follows.
+std::string FileLine(Status::Action action, const std::filesystem::path& file) {
+  return (action == Status::Action::Write ? "无法写入文件：" : "无法读取文件：") + file.string() +
+         "\n";
+}
+
+}  // namespace
 
 Status::Status(Action action, std::filesystem::path file, int error, std::string refusal)
     : action_(action), file_(std::move(file)), error_(error), refusal_(std::move(refusal)) {}
@@ -23,6 +32,11 @@ Status Status::WriteError(std::filesystem::path file, int error) {
 
 Status Status::Refusal(std::filesystem::path file, std::string message) {
   return Status(Action::Check, std::move(file), 0, std::move(message));
+}
+
+Status Status::FileRefusal(Action action, std::filesystem::path file, std::string_view reason) {
+  std::string message = FileLine(action, file).append(reason);
+  return Refusal(std::move(file), std::move(message));
 }
 
 Status Status::Stopped(std::filesystem::path file) {
@@ -48,8 +62,8 @@ std::string Status::Message() const {
     case Action::None: return {};
     case Action::Check: return refusal_;
     case Action::Stop: return messages::kStopped;
-    case Action::Read: return "无法读取文件：" + file_.string() + "\n" + std::strerror(error_);
-    case Action::Write: return "无法写入文件：" + file_.string() + "\n" + std::strerror(error_);
+    case Action::Read:
+    case Action::Write: return FileLine(action_, file_) + std::strerror(error_);
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace qinghe {
 
@@ -24,6 +25,9 @@ class [[nodiscard]] Status {
   static Status WriteError(std::filesystem::path file, int error);
   // A refusal: message is the whole text shown to the user, naming file where it has one.
   static Status Refusal(std::filesystem::path file, std::string message);
+  // A refusal worded as a read (or write) error, with reason where the system's would be: a
+  // file that is no regular file, or one changed while it was read.
+  static Status FileRefusal(Action action, std::filesystem::path file, std::string_view reason);
   // The job stopped because its caller asked it to, at file; nothing is lost that was done.
   static Status Stopped(std::filesystem::path file);
   // Inside a catch block: the failure that the exception being handled stands for. No memory
