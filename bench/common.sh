@@ -41,11 +41,14 @@ median() {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# drop_caches_if_root: start each timing from the same cache state when we may.
+# drop_caches_if_root PROGRAM: start each timing from the same cache state when we may: the
+# data cold, PROGRAM and its libraries loaded again (run once with --version), so that a
+# bigger program is not timed reading itself from the disk.
 drop_caches_if_root() {
   sync
   if [ "$(id -u)" -eq 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
     echo 1 >/proc/sys/vm/drop_caches 2>/dev/null || true
+    "$1" --version >/dev/null 2>&1 || true
   fi
 }
 

@@ -89,6 +89,10 @@ Status NotRegularFile(Status::Action action, const std::filesystem::path& file) 
   return Status::FileRefusal(action, file, kNotRegularFile);
 }
 
+Status ChangedWhileRead(const std::filesystem::path& file) {
+  return Status::FileRefusal(Status::Action::Read, file, "读取时文件被其他程序改动了");
+}
+
 Status CheckSourceFile(const std::filesystem::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return Status::ReadError(file, errno);

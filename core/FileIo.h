@@ -70,6 +70,8 @@ Status CheckSourceFile(const std::filesystem::path& file);
 Status CheckTargetFile(const std::filesystem::path& file);
 // The refusal of a path that is there but is no regular file.
 Status NotRegularFile(Status::Action action, const std::filesystem::path& file);
+// The refusal of a source whose size or time changed while it was read.
+Status ChangedWhileRead(const std::filesystem::path& file);
 
 // The device and inode of a file, to tell whether two paths name the same file (links
 // included).

@@ -78,7 +78,7 @@ Status NovelReader::Fill(std::size_t wanted) {
     const ssize_t n = ::read(fd_, buffer_.data() + filled_, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Status::ReadError(file_, errno);
-    if (n == 0) return Changed();  // shorter than it was
+    if (n == 0) return ChangedWhileRead(file_);  // shorter than it was
     filled_ += static_cast<std::size_t>(n);
     read_ += static_cast<std::uint64_t>(n);
   }
@@ -103,11 +103,7 @@ Status NovelReader::Unchanged() const {
   const bool same = static_cast<std::uint64_t>(info.st_size) == size_ &&
                     info.st_mtim.tv_sec == modified_.tv_sec &&
                     info.st_mtim.tv_nsec == modified_.tv_nsec;
-  return same ? Status() : Changed();
-}
-
-Status NovelReader::Changed() const {
-  return Status::FileRefusal(Status::Action::Read, file_, "读取时文件被其他程序改动了");
+  return same ? Status() : ChangedWhileRead(file_);
 }
 
 Status NovelReader::ReadAt(std::uint64_t from, std::size_t length, std::string& out) {
@@ -117,7 +113,7 @@ Status NovelReader::ReadAt(std::uint64_t from, std::size_t length, std::string& 
         ::pread(fd_, out.data() + done, length - done, static_cast<off_t>(from + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Status::ReadError(file_, errno);
-    if (n == 0) return Changed();
+    if (n == 0) return ChangedWhileRead(file_);
     done += static_cast<std::size_t>(n);
   }
   return {};

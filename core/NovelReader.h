@@ -52,7 +52,6 @@ class NovelReader {
   Status Fill(std::size_t wanted);
   std::size_t PieceEnd(std::size_t from) const;
   Status Unchanged() const;
-  Status Changed() const;
 
   std::filesystem::path file_;
   int fd_ = -1;

@@ -25,6 +25,7 @@
 #include "EncodingDetection.h"
 #include "FileIo.h"
 #include "Messages.h"
+#include "RangeCopy.h"
 
 namespace qinghe {
 namespace {
@@ -34,10 +35,6 @@ constexpr unsigned kMaxLanes = 4;
 // The bytes read before each cut point to find where the part ends; more only when they
 // do not tell (a long run of lead bytes, a GB18030 text without a line end).
 constexpr size_t kCutWindow = 4096;
-// The most copied in one call, so that a stop is seen while a big part is written.
-constexpr size_t kCopyStep = 16 << 20;
-// The buffer of the read and write copy, where the kernel cannot copy between the files.
-constexpr size_t kCopyBuffer = 1 << 20;
 
 // The file name split at its last dot: "a.b.txt" is "a.b" and ".txt"; "readme" has no
 // extension; ".txt" is all extension.
@@ -50,20 +47,6 @@ std::pair<std::string, std::string> BaseAndExtension(const std::filesystem::path
 
 Status Refuse(const char* what, const std::filesystem::path& file) {
   return Status::Refusal(file, what + file.string());
-}
-
-// Reads exactly size bytes at offset, or fewer at the end of the file; -1 with errno on error.
-ssize_t ReadAt(int fd, char* buffer, size_t size, std::uint64_t offset) {
-  size_t filled = 0;
-  while (filled < size) {
-    const ssize_t n =
-        ::pread(fd, buffer + filled, size - filled, static_cast<off_t>(offset + filled));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(filled);
 }
 
 // Where a part ends, by the encoding's rule, from the bytes at the end of its chunk.
@@ -204,46 +187,6 @@ Status OpenPart(const std::filesystem::path& part, const FileIdentity& source, U
   return {};
 }
 
-// Copies length bytes of the source from offset into the part: by the kernel where it can,
-// else through buffer. Between steps it asks keepGoing (with the bytes of the part copied so
-// far) and returns Stopped when that says no before the part is whole.
-Status CopyPart(int source, std::uint64_t offset, std::uint64_t length, int part,
-                const std::filesystem::path& sourcePath, const std::filesystem::path& partPath,
-                std::unique_ptr<char[]>& buffer,
-                const std::function<bool(std::uint64_t copied)>& keepGoing) {
-  bool kernel = true;
-  std::uint64_t copied = 0;
-  while (copied < length) {
-    const size_t step = static_cast<size_t>(std::min<std::uint64_t>(length - copied, kCopyStep));
-    if (kernel) {
-      off_t from = static_cast<off_t>(offset + copied);
-      const ssize_t n = ::copy_file_range(source, &from, part, nullptr, step, 0);
-      if (n > 0) {
-        copied += static_cast<std::uint64_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        // Another file system, a kernel that cannot, an error (which read and write then
-        // report against the right file), or the end of a source that shrank meanwhile.
-        kernel = false;
-        continue;
-      }
-    } else {
-      if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kCopyBuffer);
-      const size_t want = std::min(step, kCopyBuffer);
-      const ssize_t n = ReadAt(source, buffer.get(), want, offset + copied);
-      if (n < 0) return Status::ReadError(sourcePath, errno);
-      if (n == 0) return Status::ReadError(sourcePath, EIO);  // the source shrank meanwhile
-      if (!WriteAll(part, {buffer.get(), static_cast<size_t>(n)})) {
-        return Status::WriteError(partPath, errno);
-      }
-      copied += static_cast<std::uint64_t>(n);
-    }
-    if (copied < length && !keepGoing(copied)) return Status::Stopped(sourcePath);
-  }
-  return {};
-}
-
 // How many lanes copy the parts of a source: one for a small cut, where threads cost more than
 // they give; else one a core, up to kMaxLanes.
 unsigned LaneCount(std::uint64_t size, std::uint64_t partSize) {
@@ -330,8 +273,8 @@ void Cut::Lane() noexcept {
       Status status = OpenPart(part.path, open_.identity, fd);
       part.pending = status.ok();
       if (part.pending) {
-        status = CopyPart(open_.fd.get(), part.offset, part.length, fd.get(), source_, part.path,
-                          buffer, keepGoing);
+        status = CopyRange({open_.fd.get(), part.offset, source_}, {fd.get(), 0, part.path},
+                           part.length, buffer, keepGoing);
       }
       if (status.ok() && !fd.Close()) status = Status::WriteError(part.path, errno);
       if (!status.ok() && part.pending) {  // a part cut short is no part
@@ -362,7 +305,7 @@ bool Cut::Take(Part& part) {
     const ssize_t n =
         ReadAt(open_.fd.get(), window_.data(), window_.size(), cutEnd_ + chunk - window_.size());
     if (n < 0 || static_cast<size_t>(n) < window_.size()) {  // short: the source shrank
-      Fail(part.number, Status::ReadError(source_, n < 0 ? errno : EIO));
+      Fail(part.number, n < 0 ? Status::ReadError(source_, errno) : ChangedWhileRead(source_));
       return false;
     }
     if (const auto end = rule_.PartEnd(window_, whole)) {

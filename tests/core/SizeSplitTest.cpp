@@ -414,6 +414,21 @@ TEST(SizeSplit, ReportsProgressAndStopsKeepingTheWholeParts) {
   EXPECT_FALSE(fs::exists(dir / "out" / "big01.txt"));
 }
 
+// Another program cuts the source short while it is split: the split says so, and keeps the
+// parts that were whole before.
+TEST(SizeSplit, SourceThatShrinksMeanwhileIsReportedAsChanged) {
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  const fs::path source = dir.Write("p.txt", std::string(10000, 'p'));
+  const qinghe::SplitResult result = SplitFile(source, 4000, dir / "out", [&](auto, auto) {
+    fs::resize_file(source, 5000);
+    return true;
+  });
+  EXPECT_EQ(result.status.Message(),
+            "无法读取文件：" + source.string() + "\n读取时文件被其他程序改动了");
+  EXPECT_EQ(result.partsWritten, 1);
+  EXPECT_EQ(Sizes(dir / "out"), std::vector<size_t>{4000});
+}
 // Between file systems the kernel may not copy: the parts are read and written instead.
 TEST(SizeSplit, CopiesBetweenFileSystems) {
   TempDir dir;
