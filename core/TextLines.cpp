@@ -11,6 +11,19 @@ std::string_view UpToNul(std::string_view text) {
   return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
 
+// Whether bytes hold a CR not followed by LF, an LF not after CR, or a NUL. One branch-free
+// pass the compiler turns into vector code; the wider vectors of AVX2 where the processor has
+// them, as this pass is most of what adding text to a novel costs beyond the copy.
+__attribute__((target_clones("avx2", "default"))) bool HasLoneLineEndOrNul(
+    const unsigned char* bytes, size_t size) {
+  unsigned char changed = bytes[size - 1] == '\0';
+  for (size_t i = 0; i + 1 < size; ++i) {
+    changed |= static_cast<unsigned char>((bytes[i] == '\r') ^ (bytes[i + 1] == '\n')) |
+               static_cast<unsigned char>(bytes[i] == '\0');
+  }
+  return changed;
+}
+
 // The line ends of a text, front to back. memchr is far quicker than a loop over the bytes;
 // the next CR and the next LF are kept until they are passed.
 class LineEndFinder {
@@ -81,14 +94,7 @@ bool LineNormalizer::TakeUnchanged(std::string_view piece) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
   const size_t size = piece.size();
   if (ended_ || afterCr_ || bytes[0] == '\n' || bytes[size - 1] == '\r') return false;
-  // One branch-free pass the compiler turns into vector code: a CR not followed by LF, an LF
-  // not after CR, or a NUL.
-  unsigned char changed = bytes[size - 1] == '\0';
-  for (size_t i = 0; i + 1 < size; ++i) {
-    changed |= static_cast<unsigned char>((bytes[i] == '\r') ^ (bytes[i + 1] == '\n')) |
-               static_cast<unsigned char>(bytes[i] == '\0');
-  }
-  if (changed) return false;
+  if (HasLoneLineEndOrNul(bytes, size)) return false;
   midLine_ = bytes[size - 1] != '\n';
   return true;
 }
