@@ -11,11 +11,18 @@ std::string_view UpToNul(std::string_view text) {
   return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
 
+// On x86-64, a second build of a hot loop for processors with AVX2, chosen when the program
+// starts; elsewhere the one build.
+#if defined(__x86_64__)
+#define QINGHE_WITH_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define QINGHE_WITH_AVX2
+#endif
+
 // Whether bytes hold a CR not followed by LF, an LF not after CR, or a NUL. One branch-free
 // pass the compiler turns into vector code; the wider vectors of AVX2 where the processor has
 // them, as this pass is most of what adding text to a novel costs beyond the copy.
-__attribute__((target_clones("avx2", "default"))) bool HasLoneLineEndOrNul(
-    const unsigned char* bytes, size_t size) {
+QINGHE_WITH_AVX2 bool HasLoneLineEndOrNul(const unsigned char* bytes, size_t size) {
   unsigned char changed = bytes[size - 1] == '\0';
   for (size_t i = 0; i + 1 < size; ++i) {
     changed |= static_cast<unsigned char>((bytes[i] == '\r') ^ (bytes[i + 1] == '\n')) |
