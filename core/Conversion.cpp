@@ -57,22 +57,6 @@ Status CheckTarget(const std::filesystem::path& target) {
   return S_ISDIR(info.st_mode) ? Status::WriteError(target, EISDIR) : TargetNotRegular(target);
 }
 
-// Fills buffer from fd at offset (or at the file position when offset < 0) as far as the
-// file goes; the bytes read, or -1 with errno set.
-ssize_t ReadFull(int fd, char* buffer, size_t size, off_t offset = -1) {
-  size_t filled = 0;
-  while (filled < size) {
-    const ssize_t n = offset < 0 ? ::read(fd, buffer + filled, size - filled)
-                                 : ::pread(fd, buffer + filled, size - filled,
-                                           offset + static_cast<off_t>(filled));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(filled);
-}
-
 // The detection of the first bytes of an open file, read without moving its position.
 SourceEncoding DetectOpened(const std::filesystem::path& source, int fd) {
   std::string sample(kDetectionSampleSize, '\0');

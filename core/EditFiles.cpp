@@ -65,19 +65,6 @@ class FileOutput {
   Status status_;
 };
 
-// Fills buffer from fd as far as the file goes: the bytes read, or -1 with errno set.
-ssize_t ReadFull(int fd, char* buffer, std::size_t size) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    const ssize_t n = ::read(fd, buffer + filled, size - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(filled);
-}
-
 // Rewrites file with edit applied to its text after the mark, which is kept. keepGoing gets
 // the bytes read so far.
 Status EditFile(const std::filesystem::path& file, std::size_t markLength, TextEdit& edit,

@@ -78,6 +78,20 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+ssize_t ReadFull(int fd, char* buffer, std::size_t size, std::int64_t offset) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = offset < 0 ? ::read(fd, buffer + filled, size - filled)
+                                 : ::pread(fd, buffer + filled, size - filled,
+                                           static_cast<off_t>(offset) + static_cast<off_t>(filled));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(filled);
+}
+
 Status WriteWholeFile(const std::filesystem::path& file, std::string_view data) {
   auto failure = [&] { return Status::WriteError(file, errno); };
   UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));

@@ -59,6 +59,9 @@ Status WriteWholeFile(const std::filesystem::path& file, std::string_view data);
 
 // Writes every byte of data to the open descriptor fd; false with errno set on failure.
 bool WriteAll(int fd, std::string_view data);
+// Fills buffer from fd at offset (at the file position when offset is negative) as far as the
+// file goes: the bytes read, fewer than size only at its end, or -1 with errno set.
+ssize_t ReadFull(int fd, char* buffer, std::size_t size, std::int64_t offset = -1);
 
 // What every engine checks before it reads a source or writes a target: a regular file,
 // found through its symbolic links. A folder gives EISDIR; a fifo, a device or a socket is

@@ -28,19 +28,6 @@ bool WriteAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {
 
 }  // namespace
 
-ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    const ssize_t n =
-        ::pread(fd, buffer + filled, size - filled, static_cast<off_t>(offset + filled));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(filled);
-}
-
 Status CopyRange(FilePlace source, FilePlace target, std::uint64_t length,
                  std::unique_ptr<char[]>& buffer,
                  const std::function<bool(std::uint64_t copied)>& keepGoing) {
@@ -65,7 +52,8 @@ Status CopyRange(FilePlace source, FilePlace target, std::uint64_t length,
     } else {
       if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kCopyBuffer);
       const std::size_t want = std::min(step, kCopyBuffer);
-      const ssize_t n = ReadAt(source.fd, buffer.get(), want, source.offset + copied);
+      const ssize_t n = ReadFull(source.fd, buffer.get(), want,
+                                 static_cast<std::int64_t>(source.offset + copied));
       if (n < 0) return Status::ReadError(source.path, errno);
       if (n == 0) return ChangedWhileRead(source.path);  // it shrank
       if (!WriteAt(target.fd, buffer.get(), static_cast<std::size_t>(n), target.offset + copied)) {

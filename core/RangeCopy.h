@@ -2,8 +2,6 @@
 // can, else through a buffer. The size split copies each part this way.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +14,6 @@ namespace qinghe {
 
 // The most copied in one step, so that a stop is seen while a big run is copied.
 inline constexpr std::size_t kCopyStep = 16 << 20;
-
-// Reads exactly size bytes at offset, or fewer at the end of the file; -1 with errno on error.
-ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset);
 
 // An open file, where a copy begins in it, and its name for failures.
 struct FilePlace {

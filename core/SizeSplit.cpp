@@ -128,7 +128,7 @@ void OpenAndCheck(const std::filesystem::path& source, OpenSource& open) {
   }
   std::string sample(static_cast<size_t>(std::min<std::uint64_t>(open.size, kDetectionSampleSize)),
                      '\0');
-  const ssize_t n = ReadAt(open.fd.get(), sample.data(), sample.size(), 0);
+  const ssize_t n = ReadFull(open.fd.get(), sample.data(), sample.size(), 0);
   if (n < 0) {
     open.status = Status::ReadError(source, errno);
     return;
@@ -302,8 +302,8 @@ bool Cut::Take(Part& part) {
   for (size_t want = kCutWindow; !length; want *= 2) {
     const bool whole = want >= chunk;
     window_.resize(static_cast<size_t>(std::min<std::uint64_t>(want, chunk)));
-    const ssize_t n =
-        ReadAt(open_.fd.get(), window_.data(), window_.size(), cutEnd_ + chunk - window_.size());
+    const ssize_t n = ReadFull(open_.fd.get(), window_.data(), window_.size(),
+                               static_cast<std::int64_t>(cutEnd_ + chunk - window_.size()));
     if (n < 0 || static_cast<size_t>(n) < window_.size()) {  // short: the source shrank
       Fail(part.number, n < 0 ? Status::ReadError(source_, errno) : ChangedWhileRead(source_));
       return false;
